@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace raster {
+
+// An RGBA picture: width × height pixels 0xAARRGGBB, unpremultiplied, row-major, no padding
+// (the memory layout of QImage::Format_ARGB32). An opaque bitmap keeps every alpha at 255.
+// version() grows on every write so a display re-uploads only what changed; lock() holds that
+// back during a multi-step write and unlock() publishes it once.
+class BitmapData {
+public:
+    // Every pixel starts as fill; an opaque bitmap forces the fill's alpha to 255.
+    // Sizes below 1 are raised to 1.
+    BitmapData(int width, int height, bool transparent = true, std::uint32_t fill = 0x00000000);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool transparent() const { return transparent_; }
+    std::size_t pixelCount() const { return pixels_.size(); }
+
+    std::uint32_t* pixels() { return pixels_.data(); }
+    const std::uint32_t* pixels() const { return pixels_.data(); }
+    std::uint32_t* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    const std::uint32_t* row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+
+    // Out-of-range reads give 0 and out-of-range writes are ignored.
+    std::uint32_t getPixel(int x, int y) const;
+    void setPixel(int x, int y, std::uint32_t argb);
+
+    // New: a bitmap with the same size, flag and pixels.
+    std::shared_ptr<BitmapData> clone() const;
+
+    std::uint64_t version() const { return version_; }
+    // Call after writing through pixels() or row().
+    void markChanged();
+    void lock();
+    void unlock();
+
+private:
+    int width_;
+    int height_;
+    bool transparent_;
+    std::vector<std::uint32_t> pixels_;
+    std::uint64_t version_ = 0;
+    int lockDepth_ = 0;
+    bool changedWhileLocked_ = false;
+};
+
+using BitmapPtr = std::shared_ptr<BitmapData>;
+
+} // namespace raster
