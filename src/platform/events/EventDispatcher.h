@@ -44,6 +44,10 @@ public:
     // The next object up a bubbling path; display objects answer with their parent.
     virtual EventDispatcher* parentDispatcher() const { return nullptr; }
 
+    // Expires when this dispatcher is destroyed; lets a holder of listener ids tell whether
+    // removing them is still needed.
+    std::weak_ptr<bool> lifetime() const { return alive_; }
+
 private:
     struct Entry {
         ListenerId id;

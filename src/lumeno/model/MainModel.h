@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/events/EventDispatcher.h"
+#include "raster/BitmapData.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumeno::model {
+
+// The photo being edited, every earlier state of it for undo and redo, the open tool and the
+// counters that survive restarts. Changes are announced on the bus as ModelEvents. The history
+// holds the bitmaps themselves and never copies or changes one.
+class MainModel {
+public:
+    explicit MainModel(platform::events::EventDispatcher& bus);
+
+    const std::optional<std::string>& currentTool() const { return currentTool_; }
+    // Ignored while there is no photo or when the id is the current one.
+    void setCurrentTool(std::optional<std::string> tool);
+
+    const raster::BitmapPtr& currentBitmap() const { return currentBitmap_; }
+    // Makes the bitmap current and drops the redo tail; ignored for the current bitmap itself.
+    void addBitmap(raster::BitmapPtr bitmap);
+    void nextBitmap();
+    void previousBitmap();
+    bool undoEnabled() const { return historyIndex_ > 0; }
+    bool redoEnabled() const { return historyIndex_ < historyLength() - 1; }
+    // Forgets every state without telling anyone; the next addBitmap starts a new history.
+    void clearHistory();
+
+    const std::vector<raster::BitmapPtr>& bitmapHistory() const { return bitmapHistory_; }
+    std::int32_t historyIndex() const { return historyIndex_; }
+
+    std::int32_t loadCount = 0;
+    std::int32_t saveCount = 0;
+    bool reviewPrompt = false;
+    std::optional<std::string> initToken;
+
+private:
+    std::int32_t historyLength() const { return static_cast<std::int32_t>(bitmapHistory_.size()); }
+    void showEntry(std::int32_t index);
+    void send(const char* type);
+
+    platform::events::EventDispatcher& bus_;
+    std::optional<std::string> currentTool_;
+    raster::BitmapPtr currentBitmap_;
+    std::vector<raster::BitmapPtr> bitmapHistory_;
+    std::int32_t historyIndex_ = -1;
+};
+
+} // namespace lumeno::model
