@@ -4,9 +4,10 @@
 
 namespace raster {
 
-BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fill)
+BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fillColor)
     : width_(std::max(width, 1)), height_(std::max(height, 1)), transparent_(transparent),
-      pixels_(static_cast<std::size_t>(width_) * height_, transparent ? fill : (fill | 0xFF000000u)) {}
+      pixels_(static_cast<std::size_t>(width_) * height_,
+              transparent ? fillColor : (fillColor | 0xFF000000u)) {}
 
 std::uint32_t BitmapData::getPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
@@ -21,7 +22,9 @@ void BitmapData::setPixel(int x, int y, std::uint32_t argb) {
     markChanged();
 }
 
-std::shared_ptr<BitmapData> BitmapData::clone() const { return std::make_shared<BitmapData>(*this); }
+std::shared_ptr<BitmapData> BitmapData::clone() const {
+    return std::make_shared<BitmapData>(*this);
+}
 
 void BitmapData::markChanged() {
     if (lockDepth_ > 0) {
@@ -31,7 +34,9 @@ void BitmapData::markChanged() {
     ++version_;
 }
 
-void BitmapData::lock() { ++lockDepth_; }
+void BitmapData::lock() {
+    ++lockDepth_;
+}
 
 void BitmapData::unlock() {
     if (lockDepth_ == 0)

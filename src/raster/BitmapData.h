@@ -1,5 +1,8 @@
 #pragma once
 
+#include "raster/Point.h"
+#include "raster/Rect.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -12,14 +15,15 @@ namespace raster {
 // back during a multi-step write and unlock() publishes it once.
 class BitmapData {
 public:
-    // Every pixel starts as fill; an opaque bitmap forces the fill's alpha to 255.
+    // Every pixel starts as fillColor; an opaque bitmap forces the fill's alpha to 255.
     // Sizes below 1 are raised to 1.
-    BitmapData(int width, int height, bool transparent = true, std::uint32_t fill = 0x00000000);
+    BitmapData(int width, int height, bool transparent = true, std::uint32_t fillColor = 0x00000000);
 
     int width() const { return width_; }
     int height() const { return height_; }
     bool transparent() const { return transparent_; }
     std::size_t pixelCount() const { return pixels_.size(); }
+    Rect rect() const { return {0, 0, width_, height_}; }
 
     std::uint32_t* pixels() { return pixels_.data(); }
     const std::uint32_t* pixels() const { return pixels_.data(); }
@@ -32,6 +36,19 @@ public:
 
     // New: a bitmap with the same size, flag and pixels.
     std::shared_ptr<BitmapData> clone() const;
+
+    // In place: every pixel, or those of the rectangle that lie inside the bitmap, becomes argb
+    // (with alpha 255 on an opaque bitmap).
+    void fill(std::uint32_t argb);
+    void fillRect(const Rect& area, std::uint32_t argb);
+
+    // Target from source: the source's pixels inside sourceRect are copied unchanged to the
+    // rectangle of the same size whose top-left corner is destPoint; whatever falls outside
+    // either bitmap is skipped. The source may be this bitmap, the two areas overlapping.
+    // An opaque target keeps alpha 255.
+    void copyPixels(const BitmapData& source, const Rect& sourceRect, Point destPoint);
+    // Target from source: the whole source to the top-left corner.
+    void copyPixels(const BitmapData& source) { copyPixels(source, source.rect(), {0, 0}); }
 
     std::uint64_t version() const { return version_; }
     // Call after writing through pixels() or row().
