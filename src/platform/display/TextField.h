@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/display/DisplayObject.h"
+#include "platform/events/KeyboardEvent.h"
+
+#include <QFont>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace platform::display {
+
+// A box of text, one or more lines ("\n" breaks a line). With auto-size (the default) the box
+// fits the text, growing to the right from its left edge, or downwards when words wrap at a set
+// width. width and height are the box's, not a scale. Text is drawn 2 units inside the box.
+//
+// An editable field takes the keyboard focus when pressed; typed characters are appended at the
+// end and Backspace removes the last one; Return ends editing by giving up the focus. The key
+// filter sees every key first and may refuse it. After each change the field sends "change".
+class TextField : public DisplayObject {
+public:
+    static constexpr const char* DEFAULT_FONT_FAMILY = "DejaVu Sans";
+    static constexpr double GUTTER = 2;
+
+    TextField();
+    explicit TextField(QString text);
+
+    const QString& text() const { return text_; }
+    void setText(QString text);
+
+    const QString& fontFamily() const { return fontFamily_; }
+    void setFontFamily(QString family);
+    // In pixels.
+    double fontSize() const { return fontSize_; }
+    void setFontSize(double size);
+    bool isBold() const { return bold_; }
+    void setBold(bool bold);
+    std::uint32_t textColor() const { return textColor_; }
+    void setTextColor(std::uint32_t rgb);
+    // An opaque box behind the text, or none.
+    const std::optional<std::uint32_t>& backgroundColor() const { return background_; }
+    void setBackgroundColor(std::optional<std::uint32_t> rgb);
+    // Horizontal alignment of the lines inside the box: Qt::AlignLeft, AlignHCenter or AlignRight.
+    Qt::Alignment alignment() const { return alignment_; }
+    void setAlignment(Qt::Alignment alignment);
+    bool autoSize() const { return autoSize_; }
+    void setAutoSize(bool autoSize);
+    bool wordWrap() const { return wordWrap_; }
+    void setWordWrap(bool wrap);
+
+    bool isEditable() const { return editable_; }
+    void setEditable(bool editable);
+    // Returns false to refuse the key before the field sees it.
+    void setKeyFilter(std::function<bool(const events::KeyboardEvent&)> filter);
+    // Edits the text for a key pressed while the field has the focus; the stage calls it.
+    void typeKey(const events::KeyboardEvent& event);
+
+    QFont font() const;
+    // The size the text itself takes, without the gutter.
+    double textWidth() const;
+    double textHeight() const;
+
+    double width() const override;
+    double height() const override;
+    void setWidth(double width) override;
+    void setHeight(double height) override;
+
+    QRectF contentBounds() const override;
+    bool hitsContent(QPointF local) const override;
+    QPainterPath contentShape() const override;
+    void paintContent(TreePainter& painter) const override;
+
+private:
+    void layout();
+    QRectF textRect() const;
+    int textFlags() const;
+    bool hasFocus() const;
+
+    QString text_;
+    QString fontFamily_ = DEFAULT_FONT_FAMILY;
+    double fontSize_ = 12;
+    bool bold_ = false;
+    std::uint32_t textColor_ = 0x000000;
+    std::optional<std::uint32_t> background_;
+    Qt::Alignment alignment_ = Qt::AlignLeft;
+    bool autoSize_ = true;
+    bool wordWrap_ = false;
+    bool editable_ = false;
+    std::function<bool(const events::KeyboardEvent&)> keyFilter_;
+    double boxWidth_ = 100;
+    double boxHeight_ = 100;
+};
+
+} // namespace platform::display
