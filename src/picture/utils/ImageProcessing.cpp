@@ -1,5 +1,11 @@
 #include "picture/utils/ImageProcessing.h"
 
+#include "picture/geom/ColorMatrix.h"
+#include "picture/utils/BlemishPatch.h"
+#include "picture/utils/FilmGrain.h"
+#include "raster/DrawBitmap.h"
+#include "raster/RadialGradient.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -7,6 +13,117 @@ namespace utils {
 
 using raster::BitmapData;
 using raster::BitmapPtr;
+
+namespace {
+
+geom::ColorMatrix saturation(double amount) {
+    geom::ColorMatrix matrix;
+    matrix.adjustSaturation(amount);
+    return matrix;
+}
+
+geom::ColorMatrix contrast(double red, double green, double blue) {
+    geom::ColorMatrix matrix;
+    matrix.adjustContrast(red, green, blue);
+    return matrix;
+}
+
+} // namespace
+
+void ImageProcessing::blackAndWhite(BitmapData& target, const BitmapData& source) {
+    saturation(0).filter().apply(target, source);
+}
+
+void ImageProcessing::lowSaturation(BitmapData& target, const BitmapData& source) {
+    saturation(0.4).filter().apply(target, source);
+}
+
+void ImageProcessing::highSaturation(BitmapData& target, const BitmapData& source) {
+    saturation(1.35).filter().apply(target, source);
+}
+
+void ImageProcessing::highContrast(BitmapData& target, const BitmapData& source) {
+    geom::ColorMatrix matrix;
+    matrix.adjustBrightness(-0.1);
+    matrix.adjustContrast(0.3);
+    matrix.filter().apply(target, source);
+}
+
+void ImageProcessing::popRed(BitmapData& target, const BitmapData& source) {
+    contrast(0.5, 0, 0).filter().apply(target, source);
+}
+
+void ImageProcessing::popGreen(BitmapData& target, const BitmapData& source) {
+    contrast(0, 0.5, 0).filter().apply(target, source);
+}
+
+void ImageProcessing::popBlue(BitmapData& target, const BitmapData& source) {
+    contrast(0, 0, 0.5).filter().apply(target, source);
+}
+
+void ImageProcessing::popYellow(BitmapData& target, const BitmapData& source) {
+    contrast(0.5, 0.5, 0).filter().apply(target, source);
+}
+
+void ImageProcessing::popPurple(BitmapData& target, const BitmapData& source) {
+    contrast(0, 0.5, 0.5).filter().apply(target, source);
+}
+
+void ImageProcessing::sepia(BitmapData& bitmap, int redOffset, double weight, double greenOffset) {
+    const double own = weight + 0.01;
+    const raster::ColorMatrixFilter filter({own,    weight, weight, 0, double(redOffset), //
+                                            weight, own,    weight, 0, greenOffset,       //
+                                            weight, weight, own,    0, 0,                 //
+                                            0,      0,      0,      1, 0});
+    filter.apply(bitmap);
+}
+
+void ImageProcessing::vintageColor(BitmapData& target, const BitmapData& source, double age) {
+    geom::ColorMatrix matrix;
+    matrix.adjustContrast(0, age, age);
+    matrix.adjustSaturation(std::max(1 - age, 0.3));
+    matrix.filter().apply(target, source);
+}
+
+void ImageProcessing::vignette(BitmapData& bitmap, std::uint32_t color0, std::uint32_t color1, double alpha0,
+                               double alpha1, double ratio0, double ratio1) {
+    // Centred but never scaled: the outer circle keeps its 819.2-pixel radius on any picture.
+    const auto centre = raster::AffineTransform::translation(bitmap.width() / 2.0, bitmap.height() / 2.0);
+    const raster::RadialGradient gradient({{color0, alpha0, ratio0}, {color1, alpha1, ratio1}}, centre);
+    gradient.paint(bitmap);
+}
+
+void ImageProcessing::vintage(BitmapData& bitmap, double age, double vignetteStrength, double grain) {
+    bitmap.lock();
+    vintageColor(bitmap, bitmap, age);
+    overlayGrain(bitmap, noiseBitmap(), grain);
+    vintageVignette(bitmap, vignetteStrength);
+    bitmap.unlock();
+}
+
+void ImageProcessing::overlayGrain(BitmapData& bitmap, const BitmapData& texture, double amount) {
+    const double scale =
+        std::max(double(bitmap.width()) / texture.width(), double(bitmap.height()) / texture.height());
+    raster::DrawOptions options;
+    options.transform = raster::AffineTransform::scaling(scale, scale);
+    options.sampling = raster::Sampling::Nearest;
+    options.alpha = amount;
+    options.blend = raster::BlendMode::Overlay;
+    raster::drawBitmap(bitmap, texture, options);
+}
+
+void ImageProcessing::vintageVignette(BitmapData& bitmap, double vignetteStrength) {
+    vignette(bitmap, 0x000000, 0x000000, 0, vignetteStrength / 2, 92, 135);
+}
+
+const BitmapData& ImageProcessing::noiseBitmap() {
+    static const BitmapPtr texture = FilmGrain::generate();
+    return *texture;
+}
+
+void ImageProcessing::fixBlemish(BitmapData& bitmap, const CircleMark& mark, double) {
+    BlemishPatch(mark).paint(bitmap);
+}
 
 BitmapPtr ImageProcessing::rotateBy90(int quarterTurns, const BitmapData& bitmap) {
     const int turns = quarterTurns < 0 ? 0 : quarterTurns % 4;

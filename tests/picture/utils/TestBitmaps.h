@@ -48,6 +48,11 @@ inline raster::BitmapData numbered(int width, int height) {
     return bitmap;
 }
 
+// An opaque bitmap of one colour.
+inline raster::BitmapData flat(int width, int height, std::uint32_t argb) {
+    return raster::BitmapData(width, height, true, argb);
+}
+
 inline std::vector<std::uint32_t> pixelsOf(const raster::BitmapData& bitmap) {
     return {bitmap.pixels(), bitmap.pixels() + bitmap.pixelCount()};
 }

@@ -1,0 +1,85 @@
+#include "batch/ArgumentParser.h"
+
+#include "batch/ArgumentError.h"
+#include "batch/OperationTable.h"
+
+#include <optional>
+
+namespace batch {
+
+namespace {
+
+bool isOption(const std::string& word) {
+    return word.rfind("--", 0) == 0;
+}
+
+class WordReader {
+public:
+    explicit WordReader(const std::vector<std::string>& words) : words_(words) {}
+
+    bool atEnd() const { return next_ >= words_.size(); }
+    const std::string& take() { return words_[next_++]; }
+    bool nextIsValue() const { return !atEnd() && !isOption(words_[next_]); }
+
+    std::optional<std::string_view> argumentOf(const OperationSpec& spec) {
+        if (spec.argument == ArgumentKind::None)
+            return std::nullopt;
+        if (spec.argument == ArgumentKind::Optional && !nextIsValue())
+            return std::nullopt;
+        if (atEnd())
+            throw ArgumentError(std::string(spec.option) + ": missing argument " +
+                                std::string(spec.argumentHint));
+        return take();
+    }
+
+private:
+    const std::vector<std::string>& words_;
+    std::size_t next_ = 0;
+};
+
+int threadCount(WordReader& reader) {
+    const ValueParser parser("--threads");
+    if (reader.atEnd())
+        parser.fail("missing argument N");
+    return parser.integerIn(reader.take(), 1, 256);
+}
+
+void addFile(BatchJob& job, const std::string& word) {
+    if (job.input.empty())
+        job.input = word;
+    else if (job.output.empty())
+        job.output = word;
+    else
+        throw ArgumentError("unexpected argument '" + word + "' (INPUT and OUTPUT are already given)");
+}
+
+} // namespace
+
+BatchJob ArgumentParser::parse(const std::vector<std::string>& words) {
+    BatchJob job;
+    WordReader reader(words);
+    while (!reader.atEnd()) {
+        const std::string& word = reader.take();
+        if (word == "--help") {
+            job.help = true;
+            return job;
+        }
+        if (word == "--time") {
+            job.time = true;
+        } else if (word == "--threads") {
+            job.threads = threadCount(reader);
+        } else if (isOption(word)) {
+            const OperationSpec* spec = OperationTable::find(word);
+            if (spec == nullptr)
+                throw ArgumentError("unknown option '" + word + "' (see --help)");
+            job.operations.push_back(spec->make(ValueParser(word), reader.argumentOf(*spec)));
+        } else {
+            addFile(job, word);
+        }
+    }
+    if (job.output.empty())
+        throw ArgumentError(job.input.empty() ? "missing INPUT and OUTPUT (see --help)" : "missing OUTPUT");
+    return job;
+}
+
+} // namespace batch

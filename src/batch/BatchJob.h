@@ -1,0 +1,21 @@
+#pragma once
+
+#include "batch/BatchOperation.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace batch {
+
+// Everything a command line asks for, read and checked before any file is touched.
+struct BatchJob {
+    std::string input;
+    std::string output;
+    std::vector<BatchOperation> operations;
+    std::optional<int> threads;
+    bool time = false;
+    bool help = false;
+};
+
+} // namespace batch

@@ -1,0 +1,57 @@
+#include "batch/BatchRunner.h"
+
+#include "batch/ArgumentError.h"
+#include "batch/ArgumentParser.h"
+#include "batch/FileError.h"
+#include "batch/ImageFile.h"
+#include "batch/UsageText.h"
+#include "raster/ThreadPool.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace batch {
+
+namespace {
+
+void printTime(std::ostream& err, const std::string& name, std::chrono::steady_clock::duration elapsed) {
+    char line[128];
+    std::snprintf(line, sizeof line, "%s %.3f ms\n", name.c_str(),
+                  std::chrono::duration<double, std::milli>(elapsed).count());
+    err << line;
+}
+
+} // namespace
+
+int BatchRunner::run(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+    try {
+        const BatchJob job = ArgumentParser::parse(words);
+        if (job.help) {
+            out << UsageText::text();
+            return OK;
+        }
+        runJob(job, err);
+        return OK;
+    } catch (const ArgumentError& error) {
+        err << "lumeno-batch: " << error.what() << "\n";
+        return BAD_ARGUMENT;
+    } catch (const FileError& error) {
+        err << "lumeno-batch: " << error.what() << "\n";
+        return FILE_PROBLEM;
+    }
+}
+
+void BatchRunner::runJob(const BatchJob& job, std::ostream& err) {
+    if (job.threads)
+        raster::ThreadPool::setThreadCount(*job.threads);
+    raster::BitmapPtr bitmap = ImageFile::read(job.input);
+    for (const BatchOperation& operation : job.operations) {
+        const auto start = std::chrono::steady_clock::now();
+        operation.run(bitmap);
+        if (job.time)
+            printTime(err, operation.name, std::chrono::steady_clock::now() - start);
+    }
+    ImageFile::write(*bitmap, job.output);
+}
+
+} // namespace batch

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "batch/BatchJob.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace batch {
+
+// Runs one command line: read the job, decode the input, run the operations in order, write the
+// output. Gives the exit status: 0 done, 2 bad argument, 3 unreadable input or unwritable output.
+class BatchRunner {
+public:
+    static constexpr int OK = 0;
+    static constexpr int BAD_ARGUMENT = 2;
+    static constexpr int FILE_PROBLEM = 3;
+
+    static int run(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+
+private:
+    static void runJob(const BatchJob& job, std::ostream& err);
+};
+
+} // namespace batch

@@ -1,0 +1,64 @@
+#include "batch/ImageFile.h"
+
+#include "batch/FileError.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <cstring>
+
+namespace batch {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& path, const QString& problem) {
+    throw FileError(path + ": " + problem.toStdString());
+}
+
+bool tooLarge(QSize size) {
+    return static_cast<long long>(size.width()) * size.height() > ImageFile::MAX_PIXELS;
+}
+
+} // namespace
+
+raster::BitmapPtr ImageFile::read(const std::string& path) {
+    QImageReader reader(QString::fromStdString(path));
+    reader.setAutoTransform(false);
+    // Qt's own limit (256 MB) would refuse pictures well below ours; ours is checked below.
+    QImageReader::setAllocationLimit(static_cast<int>(MAX_PIXELS * 8 / (1024 * 1024)));
+    if (reader.size().isValid() && tooLarge(reader.size()))
+        fail(path, "the picture has more than 100 megapixels");
+    QImage image = reader.read();
+    if (image.isNull())
+        fail(path, "cannot read the picture (" + reader.errorString() + ")");
+    if (tooLarge(image.size()))
+        fail(path, "the picture has more than 100 megapixels");
+    image.convertTo(QImage::Format_ARGB32);
+
+    auto bitmap = std::make_shared<raster::BitmapData>(image.width(), image.height());
+    const auto rowBytes = static_cast<std::size_t>(image.width()) * sizeof(std::uint32_t);
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(bitmap->row(y), image.constScanLine(y), rowBytes);
+    bitmap->markChanged();
+    return bitmap;
+}
+
+void ImageFile::write(const raster::BitmapData& bitmap, const std::string& path) {
+    // Format_ARGB32 has the bitmap's memory layout, so the pixels are wrapped, not converted.
+    const QImage image(reinterpret_cast<const uchar*>(bitmap.pixels()), bitmap.width(), bitmap.height(),
+                       bitmap.width() * static_cast<int>(sizeof(std::uint32_t)), QImage::Format_ARGB32);
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly))
+        fail(path, "cannot write the file (" + file.errorString() + ")");
+    QImageWriter writer(&file, "png");
+    if (!writer.write(image)) {
+        file.cancelWriting();
+        fail(path, "cannot encode the picture (" + writer.errorString() + ")");
+    }
+    if (!file.commit())
+        fail(path, "cannot write the file (" + file.errorString() + ")");
+}
+
+} // namespace batch

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "raster/BitmapData.h"
+
+#include <string>
+
+namespace batch {
+
+// Decoding and PNG encoding through Qt's image I/O. Both throw FileError naming the file.
+class ImageFile {
+public:
+    // Larger pictures are refused before they are decoded, so no input can exhaust memory.
+    static constexpr long long MAX_PIXELS = 100'000'000;
+
+    // New: the picture as stored (no orientation applied, no scaling), as an RGBA bitmap.
+    static raster::BitmapPtr read(const std::string& path);
+    // Writes an 8-bit RGBA PNG under a temporary name and renames it into place, so a failed
+    // write never leaves a half-written file under the output's name.
+    static void write(const raster::BitmapData& bitmap, const std::string& path);
+};
+
+} // namespace batch

@@ -1,0 +1,35 @@
+#include "batch/UsageText.h"
+
+#include "batch/OperationTable.h"
+#include "picture/tools/Effects.h"
+
+namespace batch {
+
+namespace {
+
+void addLine(std::string& text, std::string_view left, std::string_view help) {
+    std::string line = "  " + std::string(left);
+    line.resize(std::max<std::size_t>(line.size() + 1, 44), ' ');
+    text += line + std::string(help) + "\n";
+}
+
+} // namespace
+
+std::string UsageText::text() {
+    std::string text = "usage: lumeno-batch INPUT OUTPUT [OPERATION ...] [--threads N] [--time]\n\n"
+                       "Reads INPUT (any picture Qt reads, as stored), runs the operations left to right\n"
+                       "and writes OUTPUT as an 8-bit RGBA PNG.\n\nOperations:\n";
+    for (const OperationSpec& spec : OperationTable::all())
+        addLine(text, std::string(spec.option) + " " + std::string(spec.argumentHint), spec.help);
+    text += "\nEffect labels:";
+    for (std::string_view label : tools::Effects::LABELS)
+        text += " \"" + std::string(label) + "\"";
+    text += "\n\nOptions:\n";
+    addLine(text, "--threads N", "split large pictures over N threads (the bytes out stay the same)");
+    addLine(text, "--time", "print each operation's name and milliseconds to stderr");
+    addLine(text, "--help", "show this text");
+    text += "\nExit status: 0 done, 2 bad argument, 3 unreadable input or unwritable output.\n";
+    return text;
+}
+
+} // namespace batch

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "picture/tools/Effects.h"
+#include "raster/BitmapData.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tools {
+
+// The effects panel's state: which effects are on, and an undo stack of the working copy as it
+// was before each effect was checked. Checking layers one effect on top; unchecking the latest
+// one restores the picture exactly from the stack; unchecking any other collapses the stack and
+// recomputes from the source. The working copy is changed in place, so whatever shows it sees
+// each change.
+class EffectStack {
+public:
+    // source: the untouched photo; working: the panel's working copy, of the same size.
+    EffectStack(raster::BitmapPtr source, raster::BitmapPtr working);
+
+    const raster::BitmapPtr& working() const { return working_; }
+    const Effects::Selection& appliedEffects() const { return applied_; }
+    std::size_t depth() const { return history_.size(); }
+
+    void setEffect(const std::string& label, bool on);
+
+private:
+    void check(const std::string& label);
+    void uncheck(const std::string& label);
+
+    raster::BitmapPtr source_;
+    raster::BitmapPtr working_;
+    Effects::Selection applied_;
+    std::vector<std::pair<std::string, raster::BitmapPtr>> history_;
+};
+
+} // namespace tools

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "raster/BitmapData.h"
+
+#include <array>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace tools {
+
+// The sixteen one-touch effects of the effects panel and the two ways they reach a picture.
+// Checked one after another they are layered in the order of checking, each colour effect its
+// own clamped pass; a full recomputation layers whatever is on in one fixed order, all colour
+// effects composed into one matrix and clamped once. So the same set of effects can give two
+// different pictures, depending on the path.
+class Effects {
+public:
+    // The labels in list order; a label is also the effect's key.
+    static constexpr std::array<std::string_view, 16> LABELS{
+        "Auto-Brightness", "Auto-Contrast",   "Vintage Photo", "B & W",      "Vignette",   "Sepia",
+        "Red Pop",         "Dark Pop",        "Deep Purple",   "Green Tint", "Super Rich", "High Contrast",
+        "Low Saturation",  "High Saturation", "Negative",      "Emboss"};
+    static constexpr int THUMBNAIL_SIDE = 60;
+
+    using Selection = std::set<std::string, std::less<>>;
+
+    static bool isLabel(std::string_view label);
+
+    // One effect on top of the working copy, as checking it does: a colour effect writes the
+    // working copy from `previous` (the copy taken just before); any other effect works on the
+    // working copy in place. "Low Saturation" is saturation 0.4 here. Unknown labels change nothing.
+    static void applyOnTop(std::string_view label, raster::BitmapData& working,
+                           const raster::BitmapData& previous);
+
+    // Target from source: every effect in the selection, in the fixed order ("Low Saturation" is
+    // saturation 0.5 here). An empty selection copies the source.
+    static void recompute(raster::BitmapData& target, const raster::BitmapData& source,
+                          const Selection& effects);
+
+    // New: the source scaled with bilinear smoothing over opaque white until its shorter side is
+    // 60 pixels (enlarged when smaller).
+    static raster::BitmapPtr baseThumbnail(const raster::BitmapData& source);
+    // New: the base thumbnail with only this effect on, by a full recomputation.
+    static raster::BitmapPtr thumbnail(const raster::BitmapData& base, std::string_view label);
+};
+
+} // namespace tools

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "picture/utils/CircleMark.h"
+#include "raster/BitmapData.h"
+
+#include <vector>
+
+namespace tools {
+
+// The red-eye tool's correction: inside the marked circles, a pixel whose red outweighs the mean
+// of its green and blue by more than 1.85 loses its red cast.
+class RedEyeCorrection {
+public:
+    static constexpr double RED_RATIO = 1.85;
+
+    // New: a transparent width × height mask in which every pixel that a mark's disc covers at
+    // all, edges included, is non-zero; marks may lie partly outside.
+    static raster::BitmapPtr renderMask(int width, int height, const std::vector<utils::CircleMark>& marks);
+
+    // New: a copy of the picture in which each marked red pixel takes red = (G + B) / 2 rounded
+    // down; green, blue and alpha stay. A pixel with no green or blue counts as red when R > 0.
+    // The mask has the picture's size; the picture itself is not written.
+    static raster::BitmapPtr correct(const raster::BitmapData& picture, const raster::BitmapData& mask);
+
+private:
+    static std::uint32_t corrected(std::uint32_t pixel);
+};
+
+} // namespace tools

@@ -1,0 +1,15 @@
+#include "picture/tools/SepiaTone.h"
+
+#include "picture/utils/ImageProcessing.h"
+
+namespace tools {
+
+void SepiaTone::apply(raster::BitmapData& target, const raster::BitmapData& source, double color,
+                      double contrast, double offset) {
+    target.lock();
+    target.copyPixels(source);
+    utils::ImageProcessing::sepia(target, static_cast<int>(color * 60), contrast, -50 + offset * 100);
+    target.unlock();
+}
+
+} // namespace tools
