@@ -32,7 +32,6 @@ private:
     raster::BitmapPtr bitmap_;
     bool smoothing_;
     mutable QImage image_;
-    mutable const raster::BitmapData* imageSource_ = nullptr;
     mutable std::uint64_t imageVersion_ = 0;
 };
 

@@ -50,7 +50,10 @@ public:
     DisplayObject* findInputTarget(QPointF local) override;
 
 private:
+    friend class Stage;
+
     void detach(DisplayObject& child);
+    static void assignStage(DisplayObject& object, Stage* stage);
 
     std::vector<std::shared_ptr<DisplayObject>> children_;
     bool childrenTakeInput_ = true;

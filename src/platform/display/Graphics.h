@@ -60,8 +60,8 @@ private:
         std::optional<QPen> pen;
     };
 
-    Item& current();
-    void startItem();
+    // The item that drawing adds to, or nullptr with neither fill nor line style.
+    Item* current();
     void changed();
 
     DisplayObject& owner_;

@@ -43,8 +43,11 @@ public:
     // Measures the content again (after it changed size) and pulls it back into range.
     void refresh();
 
+    // The pane's size, whatever the content; writing sets the size.
     double width() const override { return paneWidth_ * scaleX(); }
     double height() const override { return paneHeight_ * scaleY(); }
+    void setWidth(double width) override;
+    void setHeight(double height) override;
 
 private:
     bool scrollsX() const;
@@ -54,6 +57,7 @@ private:
     void followDrag();
     void endDrag();
     void drawFrame();
+    void drawBar();
 
     Direction direction_;
     std::shared_ptr<DisplayObject> content_;

@@ -1,0 +1,209 @@
+#include "platform/display/TextField.h"
+
+#include "platform/display/Stage.h"
+#include "platform/display/TreePainter.h"
+#include "platform/events/DisplayEvents.h"
+
+#include <QFontMetricsF>
+#include <cmath>
+
+namespace platform::display {
+
+namespace {
+
+constexpr double UNBOUNDED = 1e6;
+
+QColor opaque(std::uint32_t rgb) {
+    return QColor::fromRgb(rgb & 0xFFFFFF);
+}
+
+} // namespace
+
+TextField::TextField() {
+    layout();
+}
+
+TextField::TextField(QString text) : text_(std::move(text)) {
+    layout();
+}
+
+void TextField::setText(QString text) {
+    if (text_ == text)
+        return;
+    text_ = std::move(text);
+    layout();
+}
+
+void TextField::setFontFamily(QString family) {
+    fontFamily_ = std::move(family);
+    layout();
+}
+
+void TextField::setFontSize(double size) {
+    fontSize_ = size;
+    layout();
+}
+
+void TextField::setBold(bool bold) {
+    bold_ = bold;
+    layout();
+}
+
+void TextField::setTextColor(std::uint32_t rgb) {
+    textColor_ = rgb;
+    invalidate();
+}
+
+void TextField::setBackgroundColor(std::optional<std::uint32_t> rgb) {
+    background_ = rgb;
+    invalidate();
+}
+
+void TextField::setAlignment(Qt::Alignment alignment) {
+    alignment_ = alignment & Qt::AlignHorizontal_Mask;
+    invalidate();
+}
+
+void TextField::setAutoSize(bool autoSize) {
+    autoSize_ = autoSize;
+    layout();
+}
+
+void TextField::setWordWrap(bool wrap) {
+    wordWrap_ = wrap;
+    layout();
+}
+
+void TextField::setEditable(bool editable) {
+    editable_ = editable;
+    if (!editable && hasFocus())
+        stage()->setFocus(nullptr);
+    invalidate();
+}
+
+void TextField::setKeyFilter(std::function<bool(const events::KeyboardEvent&)> filter) {
+    keyFilter_ = std::move(filter);
+}
+
+void TextField::typeKey(const events::KeyboardEvent& event) {
+    if (!editable_ || (keyFilter_ && !keyFilter_(event)))
+        return;
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
+        if (stage())
+            stage()->setFocus(nullptr);
+        return;
+    }
+    if (event.key() == Qt::Key_Backspace) {
+        if (text_.isEmpty())
+            return;
+        text_.chop(1);
+    } else if (!event.text().isEmpty() && event.text().at(0).isPrint()) {
+        text_ += event.text();
+    } else {
+        return;
+    }
+    layout();
+    dispatchEvent(events::Event(events::DisplayEvents::CHANGE));
+}
+
+QFont TextField::font() const {
+    QFont font(fontFamily_);
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(fontSize_))));
+    font.setBold(bold_);
+    return font;
+}
+
+double TextField::textWidth() const {
+    if (text_.isEmpty())
+        return 0;
+    const double wrapWidth = wordWrap_ ? std::max(1.0, boxWidth_ - 2 * GUTTER) : UNBOUNDED;
+    return QFontMetricsF(font()).boundingRect(QRectF(0, 0, wrapWidth, UNBOUNDED), textFlags(), text_).width();
+}
+
+double TextField::textHeight() const {
+    QFontMetricsF metrics(font());
+    if (text_.isEmpty())
+        return metrics.height();
+    const double wrapWidth = wordWrap_ ? std::max(1.0, boxWidth_ - 2 * GUTTER) : UNBOUNDED;
+    return metrics.boundingRect(QRectF(0, 0, wrapWidth, UNBOUNDED), textFlags(), text_).height();
+}
+
+double TextField::width() const {
+    return boxWidth_ * scaleX();
+}
+
+double TextField::height() const {
+    return boxHeight_ * scaleY();
+}
+
+void TextField::setWidth(double width) {
+    boxWidth_ = scaleX() != 0 ? width / scaleX() : width;
+    if (wordWrap_)
+        layout();
+    invalidate();
+}
+
+void TextField::setHeight(double height) {
+    boxHeight_ = scaleY() != 0 ? height / scaleY() : height;
+    invalidate();
+}
+
+QRectF TextField::contentBounds() const {
+    return QRectF(0, 0, boxWidth_, boxHeight_);
+}
+
+bool TextField::hitsContent(QPointF local) const {
+    return contentBounds().contains(local);
+}
+
+QPainterPath TextField::contentShape() const {
+    QPainterPath path;
+    path.addRect(contentBounds());
+    return path;
+}
+
+void TextField::paintContent(TreePainter& painter) const {
+    QPainter& p = painter.painter();
+    if (background_)
+        p.fillRect(contentBounds(), opaque(*background_));
+    p.setFont(font());
+    p.setPen(opaque(textColor_));
+    p.drawText(textRect(), textFlags(), text_);
+    if (editable_ && hasFocus()) {
+        // The caret stands after the last character, where typing goes.
+        QFontMetricsF metrics(font());
+        const QString lastLine = text_.section('\n', -1);
+        const double lineWidth = metrics.horizontalAdvance(lastLine);
+        double x = GUTTER + lineWidth;
+        if (alignment_ & Qt::AlignHCenter)
+            x = (boxWidth_ + lineWidth) / 2;
+        else if (alignment_ & Qt::AlignRight)
+            x = boxWidth_ - GUTTER;
+        const double top = GUTTER + text_.count('\n') * metrics.lineSpacing();
+        p.fillRect(QRectF(x, top, 1, metrics.height()), opaque(textColor_));
+    }
+}
+
+void TextField::layout() {
+    if (autoSize_) {
+        if (!wordWrap_)
+            boxWidth_ = std::ceil(textWidth()) + 2 * GUTTER;
+        boxHeight_ = std::ceil(textHeight()) + 2 * GUTTER;
+    }
+    invalidate();
+}
+
+QRectF TextField::textRect() const {
+    return QRectF(GUTTER, GUTTER, std::max(0.0, boxWidth_ - 2 * GUTTER),
+                  std::max(0.0, boxHeight_ - 2 * GUTTER));
+}
+
+int TextField::textFlags() const {
+    return static_cast<int>(alignment_) | Qt::AlignTop | (wordWrap_ ? Qt::TextWordWrap : 0);
+}
+
+bool TextField::hasFocus() const {
+    return stage() && stage()->focus() == this;
+}
+
+} // namespace platform::display
