@@ -1,0 +1,48 @@
+#include "lumeno/data/SettingsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace lumeno::data {
+
+SettingsFile::SettingsFile()
+    : SettingsFile(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)) {}
+
+SettingsFile::SettingsFile(const QString& folder) : folder_(folder) {}
+
+QString SettingsFile::path() const {
+    return QDir(folder_).filePath(fileName);
+}
+
+bool SettingsFile::exists() const {
+    return QFileInfo(path()).isFile();
+}
+
+std::optional<SaveData> SettingsFile::load() const {
+    QFile file(path());
+    if (!file.open(QIODevice::ReadOnly) || file.size() > maximumFileSize)
+        return std::nullopt;
+    const QByteArray bytes = file.read(maximumFileSize + 1);
+    if (bytes.size() > maximumFileSize)
+        return std::nullopt;
+    return SaveData::decode(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), bytes.size()));
+}
+
+bool SettingsFile::save(const SaveData& data) const {
+    if (!QDir().mkpath(folder_))
+        return false;
+    const std::vector<std::uint8_t> bytes = data.encode();
+    QSaveFile file(path());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const auto size = static_cast<qint64>(bytes.size());
+    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size)
+        return false;
+    return file.commit();
+}
+
+} // namespace lumeno::data

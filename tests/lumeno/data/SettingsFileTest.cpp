@@ -1,0 +1,75 @@
+#include "lumeno/data/SettingsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using lumeno::data::SaveData;
+using lumeno::data::SettingsFile;
+
+namespace {
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+TEST(SettingsFile, LivesInTheApplicationDataFolder) {
+    EXPECT_EQ(SettingsFile().path(),
+              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/data.dat");
+}
+
+TEST(SettingsFile, FirstSaveCreatesFolderAndFile) {
+    QTemporaryDir root;
+    const SettingsFile file(root.filePath("private/deeper"));
+    EXPECT_FALSE(file.exists());
+    EXPECT_FALSE(file.load());
+
+    ASSERT_TRUE(file.save(SaveData()));
+    EXPECT_TRUE(file.exists());
+    EXPECT_EQ(file.load(), SaveData());
+}
+
+TEST(SettingsFile, SavingReplacesTheWholeFileWithTheSameBytesForTheSameValues) {
+    QTemporaryDir root;
+    const SettingsFile file(root.path());
+    writeFile(file.path(), QByteArray(5000, 'x'));
+    const SaveData data{6, 3, true, "abc"};
+    ASSERT_TRUE(file.save(data));
+    const QByteArray first = contentOf(file.path());
+    ASSERT_TRUE(file.save(data));
+    EXPECT_EQ(contentOf(file.path()), first);
+    EXPECT_EQ(file.load(), data);
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::Files), QStringList{"data.dat"})
+        << "no temporary file is left";
+}
+
+TEST(SettingsFile, DamagedFileLoadsNothingAndStaysUntouched) {
+    QTemporaryDir root;
+    const SettingsFile file(root.path());
+    const QByteArray damaged("\x78\x9C garbage", 10);
+    writeFile(file.path(), damaged);
+    EXPECT_TRUE(file.exists());
+    EXPECT_FALSE(file.load());
+    EXPECT_EQ(contentOf(file.path()), damaged);
+
+    writeFile(file.path(), QByteArray(SettingsFile::maximumFileSize + 1, 'x'));
+    EXPECT_FALSE(file.load()) << "an oversized file is refused";
+}
+
+TEST(SettingsFile, UnwritableFolderFailsQuietly) {
+    QTemporaryDir root;
+    writeFile(root.filePath("blocker"), "a file where the folder should be");
+    EXPECT_FALSE(SettingsFile(root.filePath("blocker/inside")).save(SaveData()));
+}
+
+} // namespace
