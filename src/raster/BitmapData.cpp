@@ -1,6 +1,7 @@
 #include "raster/BitmapData.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace raster {
 
@@ -24,6 +25,45 @@ void BitmapData::setPixel(int x, int y, std::uint32_t argb) {
 
 std::shared_ptr<BitmapData> BitmapData::clone() const {
     return std::make_shared<BitmapData>(*this);
+}
+
+void BitmapData::fill(std::uint32_t argb) {
+    fillRect(rect(), argb);
+}
+
+void BitmapData::fillRect(const Rect& area, std::uint32_t argb) {
+    const Rect clipped = area.intersected(rect());
+    if (clipped.isEmpty())
+        return;
+    const std::uint32_t value = transparent_ ? argb : (argb | 0xFF000000u);
+    for (int y = clipped.y; y < clipped.bottom(); ++y)
+        std::fill_n(row(y) + clipped.x, clipped.width, value);
+    markChanged();
+}
+
+void BitmapData::copyPixels(const BitmapData& source, const Rect& sourceRect, Point destPoint) {
+    // Clip the source rectangle by both bitmaps, moving the destination with it.
+    Rect from = sourceRect.intersected(source.rect());
+    const int shiftX = destPoint.x - sourceRect.x;
+    const int shiftY = destPoint.y - sourceRect.y;
+    const Rect to = Rect{from.x + shiftX, from.y + shiftY, from.width, from.height}.intersected(rect());
+    if (to.isEmpty())
+        return;
+    from = {to.x - shiftX, to.y - shiftY, to.width, to.height};
+    const std::size_t bytes = static_cast<std::size_t>(to.width) * sizeof(std::uint32_t);
+    // Within one bitmap, copy rows from the far side first so no row is overwritten before it
+    // is read; memmove handles the overlap inside a row.
+    const bool upwards = &source == this && shiftY > 0;
+    for (int i = 0; i < to.height; ++i) {
+        const int r = upwards ? to.height - 1 - i : i;
+        std::memmove(row(to.y + r) + to.x, source.row(from.y + r) + from.x, bytes);
+        if (!transparent_) {
+            std::uint32_t* out = row(to.y + r) + to.x;
+            for (int x = 0; x < to.width; ++x)
+                out[x] |= 0xFF000000u;
+        }
+    }
+    markChanged();
 }
 
 void BitmapData::markChanged() {

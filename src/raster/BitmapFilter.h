@@ -27,6 +27,11 @@ protected:
     // Writes target rows and columns below width × height (the shared area); the two bitmaps
     // may be one object.
     virtual void run(BitmapData& target, const BitmapData& source, int width, int height) const = 0;
+    // Lets a filter built on another one run it without counting a second change.
+    static void run(const BitmapFilter& filter, BitmapData& target, const BitmapData& source, int width,
+                    int height) {
+        filter.run(target, source, width, height);
+    }
 };
 
 } // namespace raster

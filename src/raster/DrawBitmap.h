@@ -18,7 +18,8 @@ namespace raster {
 // alpha, s the sample's channel:
 //   Normal:  A' = 255·α + A·(1 − α), colour = (s·255·α + b·A·(1 − α)) / A' (source over);
 //   Overlay: colour = b + α·(overlay(b, s) − b), A' = 255·α + A·(1 − α);
-// each rounded to the nearest level. Target and source must not be one bitmap.
+// each rounded to the nearest level. Target and source may be one bitmap (the source is copied
+// first).
 void drawBitmap(BitmapData& target, const BitmapData& source, const DrawOptions& options = {});
 
 } // namespace raster

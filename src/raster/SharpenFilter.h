@@ -5,9 +5,9 @@
 namespace raster {
 
 // Sharpening with one strength value: a 3 × 3 Laplacian lift,
-//   0 −k  0
-//  −k 1+4k −k     with k = strength / 20,
-//   0 −k  0
+//    0  −k   0
+//   −k 1+4k −k     with k = strength / 20,
+//    0  −k   0
 // on unpremultiplied colours, alpha kept, edges clamped. Strength 0 leaves every pixel as it
 // was; 20 is the classic 0 −1 0 / −1 5 −1 / 0 −1 0 sharpen; larger values sharpen harder.
 // Negative strengths count as 0.
@@ -16,6 +16,9 @@ public:
     explicit SharpenFilter(double strength);
 
     double strength() const { return strength_; }
+    // The convolution it runs.
+    ConvolutionFilter convolution() const;
+
     std::unique_ptr<BitmapFilter> clone() const override;
 
 protected:
@@ -23,7 +26,6 @@ protected:
 
 private:
     double strength_;
-    ConvolutionFilter convolution_;
 };
 
 } // namespace raster

@@ -1,0 +1,183 @@
+#include "raster/ConvolutionFilter.h"
+
+#include "raster/Pixel.h"
+#include "raster/ThreadPool.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace raster {
+
+namespace {
+
+// One source row split into float planes with one pixel of padding on each side, so the
+// kernel's left and right taps read plain memory.
+struct PlaneRow {
+    std::vector<float> channel[4];
+
+    explicit PlaneRow(int width) {
+        for (auto& plane : channel)
+            plane.resize(static_cast<std::size_t>(width) + 2);
+    }
+};
+
+struct Settings {
+    float k[9];
+    float scale;
+    float bias;
+    bool clamp;
+    bool premultiplied;
+    std::uint32_t outside;
+    std::uint32_t alphaFloor;
+};
+
+inline std::int32_t clampedLevel(float value) {
+    const auto rounded = static_cast<std::int32_t>(value + 0.5f);
+    return std::min(std::max(rounded, 0), 255);
+}
+
+void fillPlaneRow(PlaneRow& planes, const std::uint32_t* row, int width, const Settings& s) {
+    float* r = planes.channel[0].data() + 1;
+    float* g = planes.channel[1].data() + 1;
+    float* b = planes.channel[2].data() + 1;
+    float* a = planes.channel[3].data() + 1;
+    if (!row) {
+        // A row above or below the picture without clamping: all outside colour.
+        for (int x = -1; x <= width; ++x) {
+            r[x] = float(pixel::red(s.outside));
+            g[x] = float(pixel::green(s.outside));
+            b[x] = float(pixel::blue(s.outside));
+            a[x] = float(pixel::alpha(s.outside));
+        }
+    } else {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = row[x];
+            r[x] = float((p >> 16) & 0xFFu);
+            g[x] = float((p >> 8) & 0xFFu);
+            b[x] = float(p & 0xFFu);
+            a[x] = float(p >> 24);
+        }
+        for (int c = 0; c < 4; ++c) {
+            float* plane = planes.channel[c].data() + 1;
+            const int shift = 16 - 8 * c;
+            const float outside = float(c == 3 ? pixel::alpha(s.outside) : (s.outside >> shift) & 0xFFu);
+            plane[-1] = s.clamp ? plane[0] : outside;
+            plane[width] = s.clamp ? plane[width - 1] : outside;
+        }
+    }
+    if (s.premultiplied) {
+        for (int x = -1; x <= width; ++x) {
+            const float alpha = a[x] / 255.0f;
+            r[x] *= alpha;
+            g[x] *= alpha;
+            b[x] *= alpha;
+        }
+    }
+}
+
+// out[x] = Σ k · plane(x + i − 1, row j) for one channel, the sum scaled and biased.
+__attribute__((target_clones("avx2", "default"))) void
+convolvePlane(const float* __restrict up, const float* __restrict mid, const float* __restrict down,
+              float* __restrict out, int width, const Settings& s) {
+    const float* k = s.k;
+    for (int x = 0; x < width; ++x) {
+        const float sum = k[0] * up[x] + k[1] * up[x + 1] + k[2] * up[x + 2] + k[3] * mid[x] +
+                          k[4] * mid[x + 1] + k[5] * mid[x + 2] + k[6] * down[x] + k[7] * down[x + 1] +
+                          k[8] * down[x + 2];
+        out[x] = sum * s.scale + s.bias;
+    }
+}
+
+__attribute__((target_clones("avx2", "default"))) void
+packKeepingAlpha(const float* __restrict r, const float* __restrict g, const float* __restrict b,
+                 const std::uint32_t* __restrict source, std::uint32_t* __restrict out, int width,
+                 std::uint32_t alphaFloor) {
+    for (int x = 0; x < width; ++x) {
+        out[x] = (source[x] & 0xFF000000u) | (static_cast<std::uint32_t>(clampedLevel(r[x])) << 16) |
+                 (static_cast<std::uint32_t>(clampedLevel(g[x])) << 8) |
+                 static_cast<std::uint32_t>(clampedLevel(b[x])) | alphaFloor;
+    }
+}
+
+void packPremultiplied(const float* r, const float* g, const float* b, const float* a, std::uint32_t* out,
+                       int width, std::uint32_t alphaFloor) {
+    for (int x = 0; x < width; ++x) {
+        const double alpha = std::clamp(double(a[x]), 0.0, 255.0);
+        const std::uint32_t level = pixel::level(alpha);
+        if (level == 0) {
+            out[x] = alphaFloor;
+            continue;
+        }
+        const double unpremultiply = 255.0 / alpha;
+        out[x] = pixel::pack(level, pixel::level(r[x] * unpremultiply), pixel::level(g[x] * unpremultiply),
+                             pixel::level(b[x] * unpremultiply)) |
+                 alphaFloor;
+    }
+}
+
+void convolveRows(BitmapData& target, const BitmapData& source, int width, int first, int end,
+                  const Settings& s) {
+    const int sourceHeight = source.height();
+    const int sourceWidth = source.width();
+    std::vector<PlaneRow> ring(3, PlaneRow(sourceWidth));
+    std::vector<float> result[4];
+    for (auto& plane : result)
+        plane.resize(static_cast<std::size_t>(width));
+    auto sourceRow = [&](int y) -> const std::uint32_t* {
+        if (y >= 0 && y < sourceHeight)
+            return source.row(y);
+        return s.clamp ? source.row(std::clamp(y, 0, sourceHeight - 1)) : nullptr;
+    };
+    fillPlaneRow(ring[0], sourceRow(first - 1), sourceWidth, s);
+    fillPlaneRow(ring[1], sourceRow(first), sourceWidth, s);
+    const int channels = s.premultiplied ? 4 : 3;
+    for (int y = first; y < end; ++y) {
+        PlaneRow& up = ring[(y - first) % 3];
+        PlaneRow& mid = ring[(y - first + 1) % 3];
+        PlaneRow& down = ring[(y - first + 2) % 3];
+        fillPlaneRow(down, sourceRow(y + 1), sourceWidth, s);
+        for (int c = 0; c < channels; ++c)
+            convolvePlane(up.channel[c].data(), mid.channel[c].data(), down.channel[c].data(),
+                          result[c].data(), width, s);
+        if (s.premultiplied)
+            packPremultiplied(result[0].data(), result[1].data(), result[2].data(), result[3].data(),
+                              target.row(y), width, s.alphaFloor);
+        else
+            packKeepingAlpha(result[0].data(), result[1].data(), result[2].data(), source.row(y),
+                             target.row(y), width, s.alphaFloor);
+    }
+}
+
+} // namespace
+
+ConvolutionFilter::ConvolutionFilter() : matrix_{0, 0, 0, 0, 1, 0, 0, 0, 0} {}
+
+ConvolutionFilter::ConvolutionFilter(const Kernel& matrix, double divisor, double bias, bool preserveAlpha,
+                                     Edges edges, std::uint32_t outsideColor)
+    : matrix_(matrix), divisor_(divisor), bias_(bias), preserveAlpha_(preserveAlpha), edges_(edges),
+      outsideColor_(outsideColor) {}
+
+std::unique_ptr<BitmapFilter> ConvolutionFilter::clone() const {
+    return std::make_unique<ConvolutionFilter>(*this);
+}
+
+void ConvolutionFilter::run(BitmapData& target, const BitmapData& source, int width, int height) const {
+    // Every output row reads three input rows, so an in-place run works from a copy.
+    if (&target == &source) {
+        const BitmapPtr copy = source.clone();
+        run(target, *copy, width, height);
+        return;
+    }
+    Settings s{};
+    std::transform(matrix_.begin(), matrix_.end(), s.k, [](double v) { return static_cast<float>(v); });
+    s.scale = static_cast<float>(1.0 / (divisor_ == 0 ? 1.0 : divisor_));
+    s.bias = static_cast<float>(bias_);
+    s.clamp = edges_ == Edges::Clamp;
+    s.premultiplied = !preserveAlpha_;
+    s.outside = outsideColor_;
+    s.alphaFloor = pixel::alphaFloor(target.transparent());
+    ThreadPool::forRows(height, width,
+                        [&](int first, int end) { convolveRows(target, source, width, first, end, s); });
+}
+
+} // namespace raster
