@@ -245,8 +245,9 @@ private:
         return result;
     }
 
-    // The box whose text, drawn 2 units inside it as text fields do, sits on the element's
-    // baseline at its anchor.
+    // The box of a text with an inline-size is that wide, around its anchor. Any other box fits
+    // its text, which text fields draw 2 units inside, so it starts 2 units before the anchor's
+    // edge of the text. Vertically the text sits on the element's baseline.
     static QRectF textBox(const QDomElement& element, const ArtPart& field) {
         constexpr double gutter = 2;
         const ArtTextStyle& style = field.textStyle;
@@ -257,14 +258,14 @@ private:
         const QTransform transform = SvgTransform::parse(element.attribute("transform"));
         const double anchorX = number(element.attribute("x"), 0) + transform.dx();
         const double baseline = number(element.attribute("y"), 0) + transform.dy();
-        const double textWidth = style.boxWidth > 0 ? style.boxWidth : metrics.horizontalAdvance(field.text);
-        double left = anchorX;
+        const double width =
+            style.boxWidth > 0 ? style.boxWidth : metrics.horizontalAdvance(field.text) + 2 * gutter;
+        double left = style.boxWidth > 0 ? anchorX : anchorX - gutter;
         if (style.alignment == Qt::AlignHCenter)
-            left -= textWidth / 2;
+            left = anchorX - width / 2;
         else if (style.alignment == Qt::AlignRight)
-            left -= textWidth;
-        return {left - gutter, baseline - metrics.ascent() - gutter, textWidth + 2 * gutter,
-                metrics.height() + 2 * gutter};
+            left = style.boxWidth > 0 ? anchorX - width : anchorX + gutter - width;
+        return {left, baseline - metrics.ascent() - gutter, width, metrics.height() + 2 * gutter};
     }
 
     static constexpr std::size_t MAX_FRAMES = 1000;
