@@ -1,1 +1,41 @@
-int main() { return 0; }
+#include "lumeno/Lumeno.h"
+#include "platform/display/Stage.h"
+#include "platform/host/HostWindow.h"
+#include "platform/motion/QtFrameClock.h"
+
+#include <QApplication>
+#include <cstdio>
+
+namespace {
+
+// Qt's own message for a missing display is several lines of plugin diagnostics; say it once.
+bool displayAvailable() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && platform != "xcb" && platform != "wayland")
+        return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!displayAvailable()) {
+        std::fprintf(stderr,
+                     "lumeno: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)\n");
+        return 1;
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Lumeno");
+    QApplication::setOrganizationName("Lumeno");
+
+    platform::motion::QtFrameClock clock;
+    auto stage = std::make_shared<platform::display::Stage>(clock);
+    platform::host::HostWindow window(stage);
+    window.setWindowTitle("Lumeno");
+    window.resize(1280, 800);
+    window.show();
+
+    lumeno::Lumeno lumeno(*stage, lumeno::Services{});
+    clock.start();
+    return QApplication::exec();
+}

@@ -6,8 +6,7 @@ namespace lumeno {
 
 // A short-lived object made for one bus event: built with the event and the context's objects,
 // executed once, then dropped.
-template <class EventClass>
-class Command {
+template <class EventClass> class Command {
 public:
     Command(EventClass& event, ContextObjects& context) : event_(event), context_(context) {}
     virtual ~Command() = default;

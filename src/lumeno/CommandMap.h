@@ -12,8 +12,7 @@ class CommandMap {
 public:
     explicit CommandMap(ContextObjects& context) : context_(context) {}
 
-    template <class EventClass, class CommandClass>
-    void mapEvent(const std::string& type) {
+    template <class EventClass, class CommandClass> void mapEvent(const std::string& type) {
         ContextObjects& context = context_;
         context_.bus.addEventListener<EventClass>(type, [&context](EventClass& event) {
             CommandClass command(event, context);

@@ -4,6 +4,8 @@
 
 namespace lumeno::commands {
 
-void StartupCommand::execute() { bus().dispatchEvent(events::SettingsEvent(events::SettingsEvent::LOAD)); }
+void StartupCommand::execute() {
+    bus().dispatchEvent(events::SettingsEvent(events::SettingsEvent::LOAD));
+}
 
 } // namespace lumeno::commands

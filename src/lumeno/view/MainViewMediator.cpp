@@ -1,0 +1,65 @@
+#include "lumeno/view/MainViewMediator.h"
+
+#include "lumeno/data/ToolTypes.h"
+#include "lumeno/events/ModelEvent.h"
+#include "lumeno/events/ToolDialogEvent.h"
+#include "lumeno/view/ImageView.h"
+#include "lumeno/view/WelcomeView.h"
+#include "platform/display/Stage.h"
+#include "platform/events/DisplayEvents.h"
+
+namespace lumeno::view {
+
+using lumeno::data::ToolTypes;
+using lumeno::events::ModelEvent;
+using lumeno::events::ToolDialogEvent;
+using platform::events::DisplayEvents;
+using platform::events::Event;
+
+void MainViewMediator::onRegister() {
+    layOut();
+    if (platform::display::Stage* stage = view().stage())
+        listenTo(*stage, DisplayEvents::RESIZE, [this](Event&) { resize(); });
+
+    listenToBus<ModelEvent>(ModelEvent::BITMAP_CHANGED, [this](ModelEvent&) {
+        view().welcomeView()->setVisible(false);
+        view().showTool(std::nullopt);
+    });
+    listenToBus<ModelEvent>(ModelEvent::TOOL_CHANGED,
+                            [this](ModelEvent&) { view().showTool(model().currentTool()); });
+
+    listenToView<ToolDialogEvent>(ToolDialogEvent::APPLY, [this](ToolDialogEvent& event) {
+        model().addBitmap(event.bitmapData);
+        model().setCurrentTool(std::nullopt);
+    });
+    listenToView<ToolDialogEvent>(ToolDialogEvent::DISCARD,
+                                  [this](ToolDialogEvent&) { model().setCurrentTool(std::nullopt); });
+
+    if (platform::display::Stage* stage = view().stage()) {
+        menuTimer_ = std::make_unique<platform::motion::Timer>(stage->clock(), MENU_DELAY_MS, 1);
+        menuTimer_->setCallback([this] { view().showMenus(true); });
+        menuTimer_->start();
+    }
+}
+
+void MainViewMediator::layOut() {
+    if (platform::display::Stage* stage = view().stage())
+        view().setSize(stage->stageWidth(), stage->stageHeight());
+}
+
+void MainViewMediator::resize() {
+    layOut();
+    if (hostedToolClosesOnResize()) {
+        model().setCurrentTool(std::nullopt);
+        view().imageView()->setMode(ImageView::NORMAL_MODE);
+    }
+}
+
+// The crop, rotate and brush tools hold geometry that a new window size invalidates.
+bool MainViewMediator::hostedToolClosesOnResize() {
+    const std::optional<std::string>& id = view().currentToolId();
+    return id && (*id == ToolTypes::CROP || *id == ToolTypes::ROTATE || *id == ToolTypes::RED_EYE ||
+                  *id == ToolTypes::BLEMISH);
+}
+
+} // namespace lumeno::view

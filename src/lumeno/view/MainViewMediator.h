@@ -1,0 +1,28 @@
+#pragma once
+
+#include "lumeno/Mediator.h"
+#include "lumeno/view/MainView.h"
+#include "platform/motion/Timer.h"
+
+#include <memory>
+
+namespace lumeno::view {
+
+// Lays the main view out on the stage, opens and closes tools as the model's tool changes, and
+// turns a tool's apply or discard into model changes.
+class MainViewMediator : public MediatorOf<MainView> {
+public:
+    static constexpr double MENU_DELAY_MS = 1000;
+
+    using MediatorOf::MediatorOf;
+    void onRegister() override;
+
+private:
+    void layOut();
+    void resize();
+    bool hostedToolClosesOnResize();
+
+    std::unique_ptr<platform::motion::Timer> menuTimer_;
+};
+
+} // namespace lumeno::view
