@@ -1,0 +1,86 @@
+#include "raster/BlurFilter.h"
+
+#include "raster/BitmapFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace raster {
+namespace {
+
+// One bright pixel in a dark opaque row shows the box's weights directly.
+std::vector<int> blurredRow(double amount) {
+    BitmapData row(9, 1, false, 0xFF000000);
+    row.setPixel(4, 0, 0xFFF0F0F0); // level 240
+    BlurFilter(amount, 1, 1).apply(row);
+    std::vector<int> levels;
+    for (int x = 0; x < 9; ++x)
+        levels.push_back(testing::channel(row.getPixel(x, 0), 16));
+    return levels;
+}
+
+TEST(BlurFilter, BoxWeightsFollowTheAmount) {
+    EXPECT_EQ(blurredRow(1), (std::vector<int>{0, 0, 0, 0, 240, 0, 0, 0, 0}));
+    EXPECT_EQ(blurredRow(3), (std::vector<int>{0, 0, 0, 80, 80, 80, 0, 0, 0}));
+    // Four pixels: whole neighbours at ±1, half weights at ±2, total 4.
+    EXPECT_EQ(blurredRow(4), (std::vector<int>{0, 0, 30, 60, 60, 60, 30, 0, 0}));
+    EXPECT_EQ(blurredRow(5), (std::vector<int>{0, 0, 48, 48, 48, 48, 48, 0, 0}));
+}
+
+TEST(BlurFilter, EdgesClampSoOpaqueStaysOpaqueAndFlatStaysFlat) {
+    BitmapData bitmap(12, 7, false, 0xFF336699);
+    BlurFilter(6.5, 3.2, 3).apply(bitmap);
+    for (std::size_t i = 0; i < bitmap.pixelCount(); ++i)
+        ASSERT_EQ(bitmap.pixels()[i], 0xFF336699u);
+}
+
+TEST(BlurFilter, PremultipliedValuesKeepTheColourWhileAlphaFades) {
+    BitmapData bitmap(11, 11, true, 0);
+    bitmap.fillRect({4, 4, 3, 3}, 0xFF20A040);
+    BlurFilter(4, 4, 3).apply(bitmap);
+    int faded = 0;
+    for (std::size_t i = 0; i < bitmap.pixelCount(); ++i) {
+        const std::uint32_t p = bitmap.pixels()[i];
+        if (p >> 24 == 0)
+            continue;
+        faded += (p >> 24) < 255;
+        // Rounding of faint pixels may move a channel by a level or two.
+        EXPECT_NEAR(testing::channel(p, 16), 0x20, 2) << i;
+        EXPECT_NEAR(testing::channel(p, 8), 0xA0, 2) << i;
+        EXPECT_NEAR(testing::channel(p, 0), 0x40, 2) << i;
+    }
+    EXPECT_GT(faded, 20);
+}
+
+TEST(BlurFilter, VerticalMatchesHorizontalOfTheTransposedPicture) {
+    auto source = testing::noiseBitmap(40, 30);
+    BitmapData transposed(30, 40);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            transposed.setPixel(y, x, source->getPixel(x, y));
+    BlurFilter(1, 5.5, 2).apply(*source);
+    BlurFilter(5.5, 1, 2).apply(transposed);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(source->getPixel(x, y), transposed.getPixel(y, x)) << x << "," << y;
+}
+
+TEST(BlurFilter, ZeroPassesOrSmallAmountsCopy) {
+    auto source = testing::noiseBitmap(10, 10);
+    for (const BlurFilter& filter : {BlurFilter(8, 8, 0), BlurFilter(1, 0.5, 3)}) {
+        BitmapData target(10, 10);
+        filter.apply(target, *source);
+        EXPECT_TRUE(testing::samePixels(target, *source));
+    }
+}
+
+TEST(BlurFilter, AmountsBeyondThePictureAverageItWithoutFailing) {
+    BitmapData bitmap(3, 2, false, 0xFF000000);
+    bitmap.setPixel(0, 0, 0xFFFFFFFF);
+    BlurFilter(1e9, 1e9, 2).apply(bitmap);
+    const int level = testing::channel(bitmap.getPixel(2, 1), 16);
+    EXPECT_GT(level, 0);
+    EXPECT_LT(level, 255);
+}
+
+} // namespace
+} // namespace raster

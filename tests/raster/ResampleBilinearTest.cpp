@@ -1,0 +1,69 @@
+#include "raster/ResampleBilinear.h"
+
+#include "raster/DrawBitmap.h"
+
+#include "raster/BitmapFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace raster {
+namespace {
+
+TEST(ResampleBilinear, SameSizeIsAnExactCopy) {
+    auto source = testing::noiseBitmap(13, 7, 1, false);
+    EXPECT_TRUE(testing::samePixels(*resampleBilinear(*source, 13, 7), *source));
+}
+
+TEST(ResampleBilinear, DoublingInterpolatesBetweenCentresAndClampsAtTheEdge) {
+    BitmapData source(2, 1, false, 0xFF000000);
+    source.setPixel(1, 0, 0xFFC8C8C8);
+    const auto wide = resampleBilinear(source, 4, 1);
+    // Target centres map to source positions −0.25, 0.25, 0.75, 1.25 (edges clamped).
+    const int expected[4] = {0, 50, 150, 200};
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(testing::channel(wide->getPixel(x, 0), 16), expected[x]) << x;
+    EXPECT_FALSE(wide->transparent());
+}
+
+TEST(ResampleBilinear, HalvingAveragesPairs) {
+    BitmapData source(4, 2, false, 0xFF000000);
+    source.fillRect({1, 0, 1, 2}, 0xFF646464);
+    const auto half = resampleBilinear(source, 2, 1);
+    EXPECT_EQ(half->getPixel(0, 0), 0xFF323232u);
+    EXPECT_EQ(half->getPixel(1, 0), 0xFF000000u);
+}
+
+TEST(ResampleBilinear, AgreesWithDrawingScaledIntoATransparentBitmap) {
+    auto source = testing::noiseBitmap(31, 17, 9);
+    for (auto [w, h] : {std::pair{77, 40}, std::pair{12, 9}, std::pair{31, 50}}) {
+        const auto resampled = resampleBilinear(*source, w, h);
+        BitmapData drawn(w, h);
+        DrawOptions options;
+        options.transform = AffineTransform::scaling(double(w) / 31, double(h) / 17);
+        options.sampling = Sampling::Bilinear;
+        drawBitmap(drawn, *source, options);
+        for (std::size_t i = 0; i < drawn.pixelCount(); ++i) {
+            const std::uint32_t a = resampled->pixels()[i];
+            const std::uint32_t b = drawn.pixels()[i];
+            ASSERT_LE(std::abs(testing::channel(a, 24) - testing::channel(b, 24)), 1) << i;
+            // Colours of nearly invisible pixels carry little precision in either path.
+            if (testing::channel(b, 24) < 8)
+                continue;
+            for (int shift : {16, 8, 0})
+                ASSERT_LE(std::abs(testing::channel(a, shift) - testing::channel(b, shift)), 1) << i;
+        }
+    }
+}
+
+TEST(ResampleBilinear, SizesBelowOneBecomeOne) {
+    BitmapData source(3, 3, true, 0x80102030);
+    const auto tiny = resampleBilinear(source, 0, -5);
+    EXPECT_EQ(tiny->width(), 1);
+    EXPECT_EQ(tiny->height(), 1);
+    EXPECT_EQ(tiny->getPixel(0, 0), 0x80102030u);
+}
+
+} // namespace
+} // namespace raster
