@@ -140,10 +140,21 @@ void ArtGraphic::paintSliced(QPainter& painter, const QImage& image, double scal
     const Spans toY = targetSpans(b.top(), b.bottom(), s.top(), s.bottom(), m, stretch.y);
     const Spans fromX = sourceSpans(b.width(), s.left(), s.right(), m, scaleX, image.width());
     const Spans fromY = sourceSpans(b.height(), s.top(), s.bottom(), m, scaleY, image.height());
+    // The nine pieces meet on whole device pixels, so no seam shows where two edges would
+    // otherwise both be blended half way. The display tree only moves and scales, so device x
+    // depends on local x alone.
+    const QTransform world = painter.worldTransform();
+    double deviceX[4];
+    double deviceY[4];
+    for (int i = 0; i < 4; ++i) {
+        deviceX[i] = std::round(world.map(QPointF(toX.cuts[i], 0)).x());
+        deviceY[i] = std::round(world.map(QPointF(0, toY.cuts[i])).y());
+    }
+    painter.resetTransform();
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
-            const QRectF target(QPointF(toX.cuts[column], toY.cuts[row]),
-                                QPointF(toX.cuts[column + 1], toY.cuts[row + 1]));
+            const QRectF target(QPointF(deviceX[column], deviceY[row]),
+                                QPointF(deviceX[column + 1], deviceY[row + 1]));
             const QRectF source(QPointF(fromX.cuts[column], fromY.cuts[row]),
                                 QPointF(fromX.cuts[column + 1], fromY.cuts[row + 1]));
             if (target.width() > 0 && target.height() > 0 && source.width() > 0 && source.height() > 0)

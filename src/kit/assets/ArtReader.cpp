@@ -245,9 +245,10 @@ private:
         return result;
     }
 
-    // The box of a text with an inline-size is that wide, around its anchor. Any other box fits
-    // its text, which text fields draw 2 units inside, so it starts 2 units before the anchor's
-    // edge of the text. Vertically the text sits on the element's baseline.
+    // Text fields draw their text 2 units inside the box, so the box starts 2 units before the
+    // element's anchor (or ends 2 after it, or is centred on it) and the text lands where the
+    // art puts it. A text with an inline-size has a box that wide; any other fits its text.
+    // Vertically the text sits on the element's baseline.
     static QRectF textBox(const QDomElement& element, const ArtPart& field) {
         constexpr double gutter = 2;
         const ArtTextStyle& style = field.textStyle;
@@ -260,11 +261,11 @@ private:
         const double baseline = number(element.attribute("y"), 0) + transform.dy();
         const double width =
             style.boxWidth > 0 ? style.boxWidth : metrics.horizontalAdvance(field.text) + 2 * gutter;
-        double left = style.boxWidth > 0 ? anchorX : anchorX - gutter;
+        double left = anchorX - gutter;
         if (style.alignment == Qt::AlignHCenter)
             left = anchorX - width / 2;
         else if (style.alignment == Qt::AlignRight)
-            left = style.boxWidth > 0 ? anchorX - width : anchorX + gutter - width;
+            left = anchorX + gutter - width;
         return {left, baseline - metrics.ascent() - gutter, width, metrics.height() + 2 * gutter};
     }
 

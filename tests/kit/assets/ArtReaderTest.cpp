@@ -111,8 +111,8 @@ TEST(ArtReader, TakesTextStyleFromTheTextElement) {
         // The box sits above the baseline and around the anchor as the alignment says.
         EXPECT_LT(field->bounds.top(), 50);
         EXPECT_GT(field->bounds.bottom(), 50);
-        // A box of its own width is the art's; one that fits the text keeps 2 units around it.
-        const double gutter = c.boxWidth > 0 ? 0 : 2;
+        // Text fields draw 2 units inside their box.
+        const double gutter = 2;
         const double anchorX = c.alignment == Qt::AlignLeft    ? field->bounds.left() + gutter
                                : c.alignment == Qt::AlignRight ? field->bounds.right() - gutter
                                                                : field->bounds.center().x();

@@ -1,0 +1,144 @@
+#include "kit/assets/ArtGraphic.h"
+#include "kit/assets/Assets.h"
+#include "platform/display/Clip.h"
+#include "platform/display/StateButton.h"
+#include "platform/host/OffscreenRenderer.h"
+
+#include <QDir>
+#include <QLinearGradient>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+// Renders every symbol, the looks of its state buttons, some frames of its clips and a few
+// stretched parts into the build tree's gallery/ folder, to look at the art as the application
+// shows it: over a photo-like backdrop, at view scales 1 and 1.5.
+namespace assets {
+namespace {
+
+using platform::display::Clip;
+using platform::display::Container;
+using platform::display::DisplayObject;
+using platform::display::StateButton;
+using platform::host::OffscreenRenderer;
+
+const QString galleryFolder = QStringLiteral(LUMENO_TEST_OUTPUT_DIR "/gallery/");
+
+bool drawsSomething(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(row[x]) > 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Saves the object as shown at scale over the backdrop; false when it draws nothing.
+bool save(const DisplayObject& object, const QString& name, double scale = 1) {
+    const QImage art = OffscreenRenderer::render(object, scale);
+    if (art.isNull() || !drawsSomething(art))
+        return false;
+    constexpr int border = 16;
+    QImage image(art.width() + 2 * border, art.height() + 2 * border, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    QLinearGradient backdrop(0, 0, image.width(), image.height());
+    backdrop.setColorAt(0, QColor(0x7A, 0x96, 0x6E));
+    backdrop.setColorAt(0.5, QColor(0xC8, 0xAA, 0x78));
+    backdrop.setColorAt(1, QColor(0x3C, 0x50, 0x78));
+    painter.fillRect(image.rect(), backdrop);
+    painter.drawImage(border, border, art);
+    painter.end();
+    return image.save(galleryFolder + name + ".png");
+}
+
+std::vector<std::shared_ptr<DisplayObject>> descendants(const DisplayObject& root) {
+    std::vector<std::shared_ptr<DisplayObject>> result;
+    if (const auto* container = dynamic_cast<const Container*>(&root)) {
+        for (const auto& child : container->children()) {
+            result.push_back(child);
+            for (auto& deeper : descendants(*child))
+                result.push_back(std::move(deeper));
+        }
+    }
+    return result;
+}
+
+class Gallery : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(galleryFolder)); }
+};
+
+TEST_F(Gallery, ShowsEverySymbolItsButtonLooksAndFrames) {
+    const QStringList files = QDir(Assets::folder()).entryList({"*.svg"}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        const QString name = file.chopped(4);
+        const auto instance = Assets::create(name.toStdString());
+        ASSERT_NE(instance, nullptr) << file.toStdString();
+        EXPECT_TRUE(save(*instance, name)) << "draws nothing: " << name.toStdString();
+        save(*instance, name + "@1.5", 1.5);
+        for (const auto& object : descendants(*instance)) {
+            const QString part = name + "-" + QString::fromStdString(object->name());
+            if (auto* button = dynamic_cast<StateButton*>(object.get())) {
+                // An up look may be clear: the menu buttons show only their icon until touched.
+                save(*button->upState(), part + "-up", 2);
+                EXPECT_TRUE(save(*button->overState(), part + "-over", 2)) << part.toStdString();
+                EXPECT_TRUE(save(*button->downState(), part + "-down", 2)) << part.toStdString();
+            } else if (auto* clip = dynamic_cast<Clip*>(object.get()); clip && clip->totalFrames() > 1) {
+                for (int frame = 1; frame <= clip->totalFrames(); ++frame) {
+                    clip->gotoAndStop(frame);
+                    save(*clip, part + "-frame" + QString::number(frame), 2);
+                }
+            }
+        }
+        if (auto* clip = dynamic_cast<Clip*>(instance.get()); clip && clip->totalFrames() > 1) {
+            for (int frame : {1, 4, 8, 12, 14})
+                if (frame <= clip->totalFrames()) {
+                    clip->gotoAndStop(frame);
+                    EXPECT_TRUE(save(*clip, name + "-frame" + QString::number(frame), 2))
+                        << name.toStdString();
+                }
+        }
+    }
+}
+
+TEST_F(Gallery, ShowsPartsStretchedAsViewsStretchThem) {
+    struct Case {
+        const char* symbol;
+        const char* part;
+        double width;
+        double height;
+    };
+    const Case cases[] = {
+        {"ToolDialogAssets", "bg", 300, 240},    {"ToolDialogAssets", "bg", 360, 160},
+        {"SaveDialogAssets", "bg", 400, 85},     {"SimpleDialogAssets", "bg", 520, 150},
+        {"LabelButtonAssets", "button", 150, 0}, {"LabelButtonAssets", "button", 50, 0},
+        {"SliderAssets", "bg", 270, 0},          {"SliderAssets", "bar", 81, 0},
+        {"SliderAssets", "bar", 10, 0},          {"ToolsMenuAssets", "bg", 1200, 0},
+    };
+    for (const Case& c : cases) {
+        const auto part = Assets::createPart(c.symbol, c.part);
+        ASSERT_NE(part, nullptr) << c.symbol << " " << c.part;
+        // Rendered inside a parent, as in a view: a rendered object's own scale is not drawn.
+        const auto holder = std::make_shared<Container>();
+        holder->addChild(part);
+        part->setWidth(c.width);
+        if (c.height > 0)
+            part->setHeight(c.height);
+        const QString name = QStringLiteral("stretched-%1-%2-%3x%4")
+                                 .arg(c.symbol, c.part)
+                                 .arg(c.width)
+                                 .arg(c.height > 0 ? c.height : part->height());
+        EXPECT_TRUE(save(*holder, name, 1.5)) << name.toStdString();
+    }
+    auto dropdown = Assets::create("DropdownPanelBGAssets");
+    dropdown->setWidth(320);
+    dropdown->setHeight(180);
+    const auto holder = std::make_shared<Container>();
+    holder->addChild(dropdown);
+    EXPECT_TRUE(save(*holder, "stretched-DropdownPanelBGAssets-320x180", 1.5));
+}
+
+} // namespace
+} // namespace assets
