@@ -1,6 +1,7 @@
 #include "batch/ImageFile.h"
 
 #include "batch/FileError.h"
+#include "batch/SilencedStderr.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -23,10 +24,11 @@ bool tooLarge(QSize size) {
 
 } // namespace
 
-raster::BitmapPtr ImageFile::read(const std::string& path) {
+QImage ImageFile::decode(const std::string& path) {
+    const SilencedStderr quiet;
     QImageReader reader(QString::fromStdString(path));
     reader.setAutoTransform(false);
-    // Qt's own limit (256 MB) would refuse pictures well below ours; ours is checked below.
+    // Qt's own limit (256 MB) would refuse pictures well below ours; ours is checked first.
     QImageReader::setAllocationLimit(static_cast<int>(MAX_PIXELS * 8 / (1024 * 1024)));
     if (reader.size().isValid() && tooLarge(reader.size()))
         fail(path, "the picture has more than 100 megapixels");
@@ -35,8 +37,12 @@ raster::BitmapPtr ImageFile::read(const std::string& path) {
         fail(path, "cannot read the picture (" + reader.errorString() + ")");
     if (tooLarge(image.size()))
         fail(path, "the picture has more than 100 megapixels");
-    image.convertTo(QImage::Format_ARGB32);
+    return image;
+}
 
+raster::BitmapPtr ImageFile::read(const std::string& path) {
+    QImage image = decode(path);
+    image.convertTo(QImage::Format_ARGB32);
     auto bitmap = std::make_shared<raster::BitmapData>(image.width(), image.height());
     const auto rowBytes = static_cast<std::size_t>(image.width()) * sizeof(std::uint32_t);
     for (int y = 0; y < image.height(); ++y)

@@ -2,6 +2,8 @@
 
 #include "raster/BitmapData.h"
 
+#include <QImage>
+
 #include <string>
 
 namespace batch {
@@ -17,6 +19,9 @@ public:
     // Writes an 8-bit RGBA PNG under a temporary name and renames it into place, so a failed
     // write never leaves a half-written file under the output's name.
     static void write(const raster::BitmapData& bitmap, const std::string& path);
+
+private:
+    static QImage decode(const std::string& path);
 };
 
 } // namespace batch

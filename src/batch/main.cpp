@@ -4,7 +4,16 @@
 
 #include <iostream>
 
+namespace {
+
+// Qt's codecs warn on stderr about damaged files (libpng, libjpeg); the program reports each
+// problem itself, in one line that names the file.
+void dropQtMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    qInstallMessageHandler(dropQtMessage);
     // Qt finds its image-format plugins (JPEG among them) through the application object.
     QCoreApplication application(argc, argv);
     const std::vector<std::string> words(argv + 1, argv + argc);

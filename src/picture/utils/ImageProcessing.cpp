@@ -1,6 +1,12 @@
 #include "picture/utils/ImageProcessing.h"
 
 #include "picture/geom/ColorMatrix.h"
+#include "picture/imageprocessing/core/Image.h"
+#include "picture/imageprocessing/core/ImageFormat.h"
+#include "picture/imageprocessing/filters/color/Invert.h"
+#include "picture/imageprocessing/filters/color/LevelsCorrection.h"
+#include "picture/imageprocessing/filters/color/QuickContrastCorrection.h"
+#include "picture/imageprocessing/filters/convolution/Emboss.h"
 #include "picture/utils/BlemishPatch.h"
 #include "picture/utils/FilmGrain.h"
 #include "raster/DrawBitmap.h"
@@ -26,6 +32,16 @@ geom::ColorMatrix contrast(double red, double green, double blue) {
     geom::ColorMatrix matrix;
     matrix.adjustContrast(red, green, blue);
     return matrix;
+}
+
+// Loads the colours into a channel image (alpha is not taken), filters it and puts the rendered,
+// opaque picture back over the bitmap.
+void applyChannelFilter(BitmapData& bitmap, imageprocessing::filters::IFilter&& filter) {
+    imageprocessing::core::Image image(bitmap.width(), bitmap.height(),
+                                       imageprocessing::core::ImageFormat::RGB);
+    image.loadBitmap(bitmap);
+    filter.apply(image);
+    bitmap.copyPixels(*image.toBitmap());
 }
 
 } // namespace
@@ -76,6 +92,22 @@ void ImageProcessing::sepia(BitmapData& bitmap, int redOffset, double weight, do
                                             weight, weight, own,    0, 0,                 //
                                             0,      0,      0,      1, 0});
     filter.apply(bitmap);
+}
+
+void ImageProcessing::emboss(BitmapData& bitmap) {
+    applyChannelFilter(bitmap, imageprocessing::filters::convolution::Emboss());
+}
+
+void ImageProcessing::autoBrightness(BitmapData& bitmap) {
+    applyChannelFilter(bitmap, imageprocessing::filters::color::LevelsCorrection());
+}
+
+void ImageProcessing::autoContrast(BitmapData& bitmap) {
+    applyChannelFilter(bitmap, imageprocessing::filters::color::QuickContrastCorrection());
+}
+
+void ImageProcessing::invert(BitmapData& bitmap) {
+    applyChannelFilter(bitmap, imageprocessing::filters::color::Invert());
 }
 
 void ImageProcessing::vintageColor(BitmapData& target, const BitmapData& source, double age) {

@@ -1,0 +1,200 @@
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+
+struct BatchRun {
+    int exitCode = -1;
+    QString errors;
+};
+
+// Runs the built lumeno-batch program on files in a fresh folder.
+class BatchCommandTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return folder_.filePath(name); }
+
+    BatchRun run(const QStringList& arguments) const {
+        QProcess process;
+        process.start(LUMENO_BATCH_BINARY, arguments);
+        // A bound, not a pause: a hung program fails the test instead of stalling the suite.
+        if (!process.waitForFinished(60'000)) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "lumeno-batch did not finish";
+        }
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    // A 4 × 2 picture: top row red, green, blue, half-transparent white; bottom row greys.
+    QString writeFixture(const QString& name, const char* format = "PNG") const {
+        QImage image(4, 2, QImage::Format_ARGB32);
+        const QRgb pixels[] = {qRgb(255, 0, 0),           qRgb(0, 255, 0),    qRgb(0, 0, 255),
+                               qRgba(255, 255, 255, 128), qRgb(10, 10, 10),   qRgb(60, 60, 60),
+                               qRgb(120, 120, 120),       qRgb(240, 240, 240)};
+        for (int i = 0; i < 8; ++i)
+            image.setPixel(i % 4, i / 4, pixels[i]);
+        EXPECT_TRUE(image.save(path(name), format));
+        return path(name);
+    }
+
+    QString writeBytes(const QString& name, const QByteArray& bytes) const {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path(name);
+    }
+
+    QStringList entries() const { return QDir(folder_.path()).entryList(QDir::Files, QDir::Name); }
+
+    QTemporaryDir folder_;
+};
+
+std::uint32_t crc32(const QByteArray& bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (char byte : bytes) {
+        crc ^= static_cast<std::uint8_t>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void putBigEndian(QByteArray& bytes, int offset, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = static_cast<char>(value >> (24 - 8 * i));
+}
+
+TEST_F(BatchCommandTest, RunsOperationsLeftToRightAndWritesAnRgbaPng) {
+    const QString input = writeFixture("in.png");
+    const BatchRun result = run({input, path("out.png"), "--invert", "--rotate", "1"});
+    ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+
+    const QByteArray png = [&] {
+        QFile file(path("out.png"));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+    ASSERT_GT(png.size(), 26);
+    EXPECT_EQ(png[24], 8); // bit depth
+    EXPECT_EQ(png[25], 6); // colour type: RGB with alpha
+
+    const QImage out(path("out.png"));
+    ASSERT_EQ(out.size(), QSize(2, 4));
+    // Turned clockwise: the top row is the left column read bottom up; inverted and opaque.
+    EXPECT_EQ(out.pixel(0, 0), qRgb(245, 245, 245));
+    EXPECT_EQ(out.pixel(1, 0), qRgb(0, 255, 255));
+    EXPECT_EQ(out.pixel(1, 3), qRgb(0, 0, 0));
+    EXPECT_EQ(entries(), (QStringList{"in.png", "out.png"}));
+}
+
+TEST_F(BatchCommandTest, KeepsAlphaAndReadsOptionalArguments) {
+    const QString input = writeFixture("in.png");
+    // --vignette without values takes the defaults, so the next option is not its argument.
+    const BatchRun result = run({input, path("out.png"), "--mirror", "--vignette", "--flip", "--time"});
+    ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    const QImage out = QImage(path("out.png")).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(out.pixel(0, 1), qRgba(255, 255, 255, 128));
+    EXPECT_EQ(out.pixel(3, 1), qRgb(255, 0, 0));
+    const QStringList lines = result.errors.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("mirror ") && lines[0].endsWith(" ms")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("vignette "));
+    EXPECT_TRUE(lines[2].startsWith("flip "));
+}
+
+TEST_F(BatchCommandTest, DecodesJpegAndAppliesLibraryOperations) {
+    const QString input = writeFixture("in.jpg", "JPEG");
+    const BatchRun result = run({input, path("out.png"), "--preset", "blackAndWhite", "--crop", "1,0,2,2",
+                                 "--resize", "4x4", "--effects", "B & W;Negative", "--sepia", "30,0.33,20"});
+    ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    const QImage out(path("out.png"));
+    ASSERT_EQ(out.size(), QSize(4, 4));
+    EXPECT_EQ(qAlpha(out.pixel(0, 0)), 255);
+}
+
+TEST_F(BatchCommandTest, BadArgumentsEndWithStatusTwoAndOneLine) {
+    const QString input = writeFixture("in.png");
+    const QString output = path("out.png");
+    const QStringList cases[] = {
+        {},
+        {input},
+        {input, output, "extra"},
+        {input, output, "--nonsense"},
+        {input, output, "--rotate"},
+        {input, output, "--rotate", "half"},
+        {input, output, "--preset", "sunset"},
+        {input, output, "--matrix", "1,0,0"},
+        {input, output, "--vignette", "000000,000000,0,0.5,50"},
+        {input, output, "--vignette", "00000g,000000,0,0.5,50,255"},
+        {input, output, "--effect", "Nope"},
+        {input, output, "--resize", "0x5"},
+        {input, output, "--resize", "20000x20000"},
+        {input, output, "--sharpness", "101"},
+        {input, output, "--brightness-contrast", "x,-"},
+        {input, output, "--blemish", "1,2"},
+        {input, output, "--redeye", "1,2,3;4,5"},
+        {input, output, "--threads", "0"},
+        {input, output, "--box-blur", "2,2,1000000"},
+    };
+    for (const QStringList& arguments : cases) {
+        const BatchRun result = run(arguments);
+        EXPECT_EQ(result.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_EQ(result.errors.count('\n'), 1) << result.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(output));
+    }
+}
+
+TEST_F(BatchCommandTest, UnreadableInputsAndUnwritableOutputsEndWithStatusThree) {
+    const QByteArray png = [&] {
+        QFile file(writeFixture("good.png"));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+    // A valid header claiming 20000 × 20000 pixels, with its checksum fixed so only the size is wrong.
+    QByteArray huge = png;
+    putBigEndian(huge, 16, 20000);
+    putBigEndian(huge, 20, 20000);
+    putBigEndian(huge, 29, crc32(huge.mid(12, 17)));
+
+    const QString inputs[] = {
+        path("missing.png"),
+        writeBytes("noise.png", QByteArray("this is not a picture at all")),
+        writeBytes("truncated.png", png.left(png.size() / 2)),
+        writeBytes("empty.jpg", QByteArray()),
+        writeBytes("huge.png", huge),
+    };
+    for (const QString& input : inputs) {
+        const BatchRun result = run({input, path("out.png"), "--invert"});
+        EXPECT_EQ(result.exitCode, 3) << input.toStdString();
+        EXPECT_TRUE(result.errors.contains(input)) << result.errors.toStdString();
+        EXPECT_EQ(result.errors.count('\n'), 1) << result.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(path("out.png")));
+    }
+
+    const QString unwritable = path("no-such-folder/out.png");
+    const BatchRun result = run({path("good.png"), unwritable});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_TRUE(result.errors.contains(unwritable)) << result.errors.toStdString();
+}
+
+TEST_F(BatchCommandTest, HelpListsTheOperations) {
+    const QString input = writeFixture("in.png");
+    QProcess process;
+    process.start(LUMENO_BATCH_BINARY, {"--help"});
+    ASSERT_TRUE(process.waitForFinished(60'000));
+    EXPECT_EQ(process.exitCode(), 0);
+    const QString help = QString::fromUtf8(process.readAllStandardOutput());
+    for (const char* option :
+         {"--matrix", "--redeye", "--effects", "--box-blur", "--threads", "--time", "Emboss"})
+        EXPECT_TRUE(help.contains(option)) << option;
+}
+
+} // namespace
