@@ -3,12 +3,12 @@
 namespace imageprocessing::filters::color {
 
 void Invert::apply(core::Image& image) {
-    if (tables().empty() || !cache()) {
+    if (mutableTables().empty() || !cache()) {
         buildTables(image);
         for (int v = 0; v < 256; ++v)
-            tables()[0][static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(255 - v);
-        for (std::size_t c = 1; c < tables().size(); ++c)
-            tables()[c] = tables()[0];
+            mutableTables()[0][static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(255 - v);
+        for (std::size_t c = 1; c < mutableTables().size(); ++c)
+            mutableTables()[c] = mutableTables()[0];
     }
     LUTFilter::apply(image);
 }

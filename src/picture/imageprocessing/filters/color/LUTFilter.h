@@ -28,7 +28,7 @@ protected:
     // One identity table per plane of the image's format; throws
     // errors::InvalidImageFormatError for an unknown format.
     void buildTables(const core::Image& image);
-    std::vector<Table>& tables() { return tables_; }
+    std::vector<Table>& mutableTables() { return tables_; }
 
 private:
     bool cache_;

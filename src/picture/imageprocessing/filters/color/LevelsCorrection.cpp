@@ -23,7 +23,7 @@ double valueOr(const std::vector<double>& values, std::size_t index, double fall
 void LevelsCorrection::apply(core::Image& image) {
     utils::FormatTest::deny(image, core::ImageFormat::BINARY);
     buildTables(image);
-    const std::size_t planes = tables().size();
+    const std::size_t planes = mutableTables().size();
     if (automatic_) {
         from_.assign(planes, 0);
         to_.assign(planes, 255);
@@ -32,7 +32,7 @@ void LevelsCorrection::apply(core::Image& image) {
         findStretch(image);
     }
     for (std::size_t c = 0; c < planes; ++c)
-        fillTable(tables()[c], valueOr(from_, c, 0), valueOr(to_, c, 255), valueOr(gamma_, c, 1));
+        fillTable(mutableTables()[c], valueOr(from_, c, 0), valueOr(to_, c, 255), valueOr(gamma_, c, 1));
     LUTFilter::apply(image);
 }
 
