@@ -1,7 +1,9 @@
 #include "kit/assets/ArtGraphic.h"
 #include "kit/assets/Assets.h"
 #include "platform/display/Clip.h"
+#include "platform/display/Shape.h"
 #include "platform/display/StateButton.h"
+#include "platform/display/TextField.h"
 #include "platform/host/OffscreenRenderer.h"
 
 #include <QDir>
@@ -19,6 +21,7 @@ using platform::display::Clip;
 using platform::display::Container;
 using platform::display::DisplayObject;
 using platform::display::StateButton;
+using platform::display::TextField;
 using platform::host::OffscreenRenderer;
 
 const QString galleryFolder = QStringLiteral(LUMENO_TEST_OUTPUT_DIR "/gallery/");
@@ -138,6 +141,69 @@ TEST_F(Gallery, ShowsPartsStretchedAsViewsStretchThem) {
     const auto holder = std::make_shared<Container>();
     holder->addChild(dropdown);
     EXPECT_TRUE(save(*holder, "stretched-DropdownPanelBGAssets-320x180", 1.5));
+}
+
+// A workspace put together from the art the way the views do it, to see that it reads as one
+// product: the two bars, a tool dialog with sliders and buttons, and the click ring.
+TEST_F(Gallery, ComposesAWorkspaceFromTheArt) {
+    const auto screen = std::make_shared<Container>();
+    // A clear screen-sized area, so the picture is the window's size.
+    auto backdrop = std::make_shared<platform::display::Shape>();
+    backdrop->graphics().beginFill(0x000000, 0);
+    backdrop->graphics().drawRect(0, 0, 1024, 640);
+    screen->addChild(backdrop);
+
+    const auto tools = std::dynamic_pointer_cast<Container>(Assets::create("ToolsMenuAssets"));
+    Assets::part(*tools, "bg")->setWidth(1034);
+    tools->setY(-5);
+    screen->addChild(tools);
+    const auto bottom = std::dynamic_pointer_cast<Container>(Assets::create("BottomMenuAssets"));
+    Assets::part(*bottom, "bg")->setWidth(1034);
+    Assets::part(*bottom, "saveButton")->setX(1024 - 64 - 15);
+    bottom->setY(640 - 72);
+    screen->addChild(bottom);
+
+    const auto dialog = std::make_shared<Container>();
+    const auto frame = Assets::create("ToolDialogAssets");
+    const auto bg = Assets::part(*frame, "bg");
+    bg->setWidth(300);
+    bg->setHeight(240);
+    dialog->addChild(bg);
+    const auto title = Assets::part<TextField>(*frame, "titleText");
+    title->setText("Brightness / Contrast");
+    dialog->addChild(title);
+    const auto handle = Assets::part(*frame, "moveIcon");
+    handle->setX(300 - Assets::part(*handle, "icon")->width() - 20);
+    dialog->addChild(handle);
+    double y = 40;
+    for (const char* label : {"Brightness", "Contrast"}) {
+        const auto slider = std::dynamic_pointer_cast<Container>(Assets::create("SliderAssets"));
+        Assets::part(*slider, "bg")->setWidth(270);
+        Assets::part(*slider, "bar")->setWidth(270 * 0.5);
+        Assets::part<TextField>(*slider, "titleText")->setText(label);
+        slider->setPosition(10, y);
+        y += slider->height() + 10;
+        dialog->addChild(slider);
+    }
+    double x = 300 / 2.0 - 95 - 3;
+    for (const char* label : {"Discard", "Apply"}) {
+        const auto button = std::dynamic_pointer_cast<Container>(Assets::create("LabelButtonAssets"));
+        Assets::part(*button, "button")->setWidth(90);
+        const auto text = Assets::part<TextField>(*button, "titleText");
+        text->setWidth(90);
+        text->setText(label);
+        button->setPosition(x, 240 - button->height() - 20);
+        x += 100;
+        dialog->addChild(button);
+    }
+    dialog->setPosition(15, 640 - 240 - 15 - 72);
+    screen->addChild(dialog);
+
+    const auto ring = std::dynamic_pointer_cast<Clip>(Assets::create("ClickAnimationAssets"));
+    ring->gotoAndStop(5);
+    ring->setPosition(560, 300);
+    screen->addChild(ring);
+    EXPECT_TRUE(save(*screen, "workspace"));
 }
 
 } // namespace
