@@ -71,7 +71,10 @@ void TreePainter::paintLayer(const DisplayObject& object) {
     const QRect area = current_.mapRect(object.clippedBounds()).toAlignedRect().intersected(device);
     if (area.isEmpty())
         return;
-    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    // At the device's own resolution, so a layer on a high-density screen stays sharp.
+    const qreal ratio = painter_->device()->devicePixelRatioF();
+    QImage layer(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
     layer.fill(Qt::transparent);
     const QTransform shift = QTransform::fromTranslate(-area.x(), -area.y());
     {

@@ -12,8 +12,10 @@ Timer::~Timer() {
 }
 
 void Timer::start() {
-    if (running_ || (repeatCount_ > 0 && count_ >= repeatCount_))
+    if (running_)
         return;
+    if (repeatCount_ > 0 && count_ >= repeatCount_)
+        count_ = 0;
     running_ = true;
     due_ = clock_.now() + std::max(0.0, interval_);
     scheduled_ = clock_.schedule(due_ - clock_.now(), [this] { fire(); });

@@ -25,7 +25,8 @@ public:
     int currentCount() const { return count_; }
     bool isRunning() const { return running_; }
 
-    // Starts counting an interval from now; does nothing while running or once all repeats ran.
+    // Starts counting an interval from now; does nothing while running. A timer that ran all its
+    // repeats starts over from a count of 0.
     void start();
     void stop();
     // Stops and sets the count back to 0, so start() runs all repeats again.

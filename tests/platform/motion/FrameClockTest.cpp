@@ -82,6 +82,9 @@ TEST(TimerTest, OneShotFiresOnceAtItsInterval) {
     EXPECT_FALSE(timer.isRunning());
     clock.advance(2000);
     EXPECT_EQ(fired, 1);
+    timer.start(); // a finished one-shot starts over
+    clock.advance(1000);
+    EXPECT_EQ(fired, 2);
 }
 
 TEST(TimerTest, RepeatingTimerKeepsItsRhythmUntilStopped) {
