@@ -39,5 +39,13 @@ bench:
 	@cmake --build $(BUILD) -j $(JOBS) --target lumeno-bench
 	@$(BUILD)/bench/lumeno-bench $(BENCH_ARGS)
 
+FUZZ_SECONDS ?= 60
+fuzz:
+	@scripts/install-deps --fuzz
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz $(GENERATOR) -DLUMENO_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz --target settings-fuzzer -j $(JOBS)
+	@mkdir -p build-fuzz/corpus
+	@build-fuzz/fuzz/settings-fuzzer -max_total_time=$(FUZZ_SECONDS) -dict=fuzz/settings.dict build-fuzz/corpus
+
 clean:
 	@rm -rf build build-*
