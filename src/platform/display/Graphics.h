@@ -41,6 +41,9 @@ public:
     // Corners rounded with ellipses of that size.
     void drawRoundRect(double x, double y, double width, double height, double ellipseWidth,
                        double ellipseHeight);
+    void drawRoundRect(double x, double y, double width, double height, double ellipseSize) {
+        drawRoundRect(x, y, width, height, ellipseSize, ellipseSize);
+    }
     void drawCircle(double centreX, double centreY, double radius);
     void drawEllipse(double x, double y, double width, double height);
     void moveTo(double x, double y);
