@@ -15,6 +15,11 @@ Bytes sample(std::size_t size) {
     return bytes;
 }
 
+Bytes flipped(Bytes bytes, std::size_t index) {
+    bytes.at(index) ^= 0xFF;
+    return bytes;
+}
+
 TEST(Zlib, RoundTripsWithTheRfc1950Framing) {
     for (const std::size_t size : {0u, 1u, 300u, 70000u}) {
         const Bytes data = sample(size);
@@ -42,10 +47,6 @@ TEST(Zlib, RefusesWhatIsNotExactlyOneIntactStream) {
     Bytes truncated(good.begin(), good.end() - 1);
     Bytes trailing = good;
     trailing.push_back(0);
-    Bytes badChecksum = good;
-    badChecksum.back() ^= 1;
-    Bytes badData = good;
-    badData[good.size() / 2] ^= 0xFF;
     const struct {
         const char* name;
         Bytes bytes;
@@ -54,8 +55,8 @@ TEST(Zlib, RefusesWhatIsNotExactlyOneIntactStream) {
         {"plain text", {'h', 'e', 'l', 'l', 'o'}},
         {"truncated", truncated},
         {"trailing byte", trailing},
-        {"wrong checksum", badChecksum},
-        {"damaged data", badData},
+        {"wrong checksum", flipped(good, good.size() - 1)},
+        {"damaged data", flipped(good, good.size() / 2)},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(Zlib::decompress(c.bytes, 64 * 1024)) << c.name;
