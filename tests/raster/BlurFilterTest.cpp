@@ -64,6 +64,15 @@ TEST(BlurFilter, VerticalMatchesHorizontalOfTheTransposedPicture) {
             ASSERT_EQ(source->getPixel(x, y), transposed.getPixel(y, x)) << x << "," << y;
 }
 
+// One pass into another bitmap streams rows band by band; in place it goes through a buffer.
+TEST(BlurFilter, OnePassGivesTheSameBytesStreamedAndInPlace) {
+    auto bitmap = testing::noiseBitmap(300, 280);
+    BitmapData streamed(300, 280);
+    BlurFilter(4.4, 9, 1).apply(streamed, *bitmap);
+    BlurFilter(4.4, 9, 1).apply(*bitmap);
+    EXPECT_TRUE(testing::samePixels(streamed, *bitmap));
+}
+
 TEST(BlurFilter, ZeroPassesOrSmallAmountsCopy) {
     auto source = testing::noiseBitmap(10, 10);
     for (const BlurFilter& filter : {BlurFilter(8, 8, 0), BlurFilter(1, 0.5, 3)}) {

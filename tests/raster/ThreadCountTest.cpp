@@ -61,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         Operation{"sharpen", [](const BitmapData& s) { return filtered(s, SharpenFilter(12.5)); }},
         Operation{"blur", [](const BitmapData& s) { return filtered(s, BlurFilter(7.3, 4.6, 3)); }},
+        Operation{"blurOnce", [](const BitmapData& s) { return filtered(s, BlurFilter(3.5, 6.2, 1)); }},
         Operation{"resample", [](const BitmapData& s) { return resampleBilinear(s, 700, 251); }},
         Operation{"draw",
                   [](const BitmapData& s) {

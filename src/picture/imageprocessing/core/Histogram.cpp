@@ -25,8 +25,9 @@ void Histogram::analyze(const Image& image) {
         if (c >= planes)
             continue;
         const Image::Plane& plane = image.channels()[static_cast<std::size_t>(c)];
-        for (int x = 0; x < width; x += DETAIL)
-            for (int y = 0; y < height; y += DETAIL)
+        // Counting is order-free, so the grid is walked row by row, which the cache prefers.
+        for (int y = 0; y < height; y += DETAIL)
+            for (int x = 0; x < width; x += DETAIL)
                 ++counts[plane[static_cast<std::size_t>(y) * image.width() + x]];
     }
 }
