@@ -4,8 +4,13 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QGestureEvent>
+#include <QImageReader>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPaintEvent>
@@ -17,6 +22,25 @@
 
 namespace platform::host {
 
+namespace {
+
+// The path of the one image file a drag carries, or an empty text.
+QString droppedImagePath(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().size() != 1)
+        return {};
+    const QUrl url = data->urls().constFirst();
+    if (!url.isLocalFile())
+        return {};
+    const QFileInfo file(url.toLocalFile());
+    // Judged by name, as the file dialog's filter does; a file that is not what its name says
+    // fails in the import like one chosen in the dialog.
+    if (!file.isFile() || !QImageReader::supportedImageFormats().contains(file.suffix().toLower().toLatin1()))
+        return {};
+    return file.absoluteFilePath();
+}
+
+} // namespace
+
 HostWindow::HostWindow(std::shared_ptr<display::Stage> stage, QWidget* parent)
     : QWidget(parent), stage_(std::move(stage)) {
     // The tree paints every pixel, so Qt need not clear the background first.
@@ -25,6 +49,7 @@ HostWindow::HostWindow(std::shared_ptr<display::Stage> stage, QWidget* parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     grabGesture(Qt::PinchGesture);
+    setAcceptDrops(true);
     // The clock ticks whether or not anything moves; painting happens only after a change.
     stage_->clock().setPaintHandler([this] {
         if (stage_->needsPaint())
@@ -128,6 +153,29 @@ void HostWindow::wheelEvent(QWheelEvent* event) {
 
 void HostWindow::keyPressEvent(QKeyEvent* event) {
     stage_->pressKey(event->key(), event->text(), event->modifiers());
+}
+
+void HostWindow::setFileDropHandler(FileDropHandler handler) {
+    fileDropHandler_ = std::move(handler);
+}
+
+void HostWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (fileDropHandler_ && !droppedImagePath(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void HostWindow::dropEvent(QDropEvent* event) {
+    const QString path = droppedImagePath(event->mimeData());
+    if (!fileDropHandler_ || path.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // A copy: the handler may replace itself while it runs.
+    const FileDropHandler handler = fileDropHandler_;
+    handler(path);
 }
 
 QPointF HostWindow::toStage(QPointF widgetPosition) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/display/Stage.h"
+#include "platform/services/FileDropSource.h"
 
 #include <QWidget>
 #include <memory>
@@ -12,12 +13,17 @@ namespace platform::host {
 // physical pixel, only when something changed, at most once per tick of the stage's clock. The
 // stage takes the window's size in physical pixels and the screen's dots per inch; closing the
 // window quits the application.
-class HostWindow : public QWidget {
+//
+// A single local image file dropped on the window goes to the file drop handler; anything else
+// (several files, folders, remote links, other kinds of files) is refused while it is dragged.
+class HostWindow : public QWidget, public services::FileDropSource {
 public:
     explicit HostWindow(std::shared_ptr<display::Stage> stage, QWidget* parent = nullptr);
     ~HostWindow() override;
 
     display::Stage& stage() const { return *stage_; }
+
+    void setFileDropHandler(FileDropHandler handler) override;
 
 protected:
     bool event(QEvent* event) override;
@@ -30,6 +36,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QPointF toStage(QPointF widgetPosition) const;
@@ -38,6 +46,7 @@ private:
     bool handleGesture(QEvent* event);
 
     std::shared_ptr<display::Stage> stage_;
+    FileDropHandler fileDropHandler_;
 };
 
 } // namespace platform::host
