@@ -23,7 +23,7 @@ TextField::TextField() {
     layout();
 }
 
-TextField::TextField(QString text) : text_(std::move(text)) {
+TextField::TextField(QString text) : text_(std::move(text)), caret_(text_.size()) {
     layout();
 }
 
@@ -31,6 +31,7 @@ void TextField::setText(QString text) {
     if (text_ == text)
         return;
     text_ = std::move(text);
+    caret_ = text_.size();
     layout();
 }
 
@@ -93,17 +94,51 @@ void TextField::typeKey(const events::KeyboardEvent& event) {
             stage()->setFocus(nullptr);
         return;
     }
-    if (event.key() == Qt::Key_Backspace) {
-        if (text_.isEmpty())
-            return;
-        text_.chop(1);
-    } else if (!event.text().isEmpty() && event.text().at(0).isPrint()) {
-        text_ += event.text();
-    } else {
+    if (moveCaret(event.key())) {
+        invalidate();
         return;
     }
+    if (!editText(event))
+        return;
     layout();
     dispatchEvent(events::Event(events::DisplayEvents::CHANGE));
+}
+
+bool TextField::moveCaret(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+        caret_ = std::max<qsizetype>(0, caret_ - 1);
+        return true;
+    case Qt::Key_Right:
+        caret_ = std::min(text_.size(), caret_ + 1);
+        return true;
+    case Qt::Key_Home:
+        caret_ = 0;
+        return true;
+    case Qt::Key_End:
+        caret_ = text_.size();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TextField::editText(const events::KeyboardEvent& event) {
+    if (event.key() == Qt::Key_Backspace) {
+        if (caret_ == 0)
+            return false;
+        text_.remove(--caret_, 1);
+    } else if (event.key() == Qt::Key_Delete) {
+        if (caret_ == text_.size())
+            return false;
+        text_.remove(caret_, 1);
+    } else if (!event.text().isEmpty() && event.text().at(0).isPrint()) {
+        text_.insert(caret_, event.text());
+        caret_ += event.text().size();
+    } else {
+        return false;
+    }
+    return true;
 }
 
 QFont TextField::font() const {
@@ -170,18 +205,24 @@ void TextField::paintContent(TreePainter& painter) const {
     p.setPen(opaque(textColor_));
     p.drawText(textRect(), textFlags(), text_);
     if (editable_ && hasFocus()) {
-        // The caret stands after the last character, where typing goes.
         QFontMetricsF metrics(font());
-        const QString lastLine = text_.section('\n', -1);
-        const double lineWidth = metrics.horizontalAdvance(lastLine);
-        double x = GUTTER + lineWidth;
-        if (alignment_ & Qt::AlignHCenter)
-            x = (boxWidth_ + lineWidth) / 2;
-        else if (alignment_ & Qt::AlignRight)
-            x = boxWidth_ - GUTTER;
-        const double top = GUTTER + text_.count('\n') * metrics.lineSpacing();
-        p.fillRect(QRectF(x, top, 1, metrics.height()), opaque(textColor_));
+        const double top = GUTTER + text_.left(caret_).count('\n') * metrics.lineSpacing();
+        p.fillRect(QRectF(caretX(metrics), top, 1, metrics.height()), opaque(textColor_));
     }
+}
+
+double TextField::caretX(const QFontMetricsF& metrics) const {
+    // The caret's line, and how far into it the caret stands.
+    const qsizetype lineStart = caret_ == 0 ? 0 : text_.lastIndexOf('\n', caret_ - 1) + 1;
+    const qsizetype lineEnd = text_.indexOf('\n', caret_);
+    const QString line = text_.mid(lineStart, lineEnd < 0 ? -1 : lineEnd - lineStart);
+    const double lineWidth = metrics.horizontalAdvance(line);
+    const double before = metrics.horizontalAdvance(line.left(caret_ - lineStart));
+    if (alignment_ & Qt::AlignHCenter)
+        return (boxWidth_ - lineWidth) / 2 + before;
+    if (alignment_ & Qt::AlignRight)
+        return boxWidth_ - GUTTER - lineWidth + before;
+    return GUTTER + before;
 }
 
 void TextField::layout() {

@@ -9,15 +9,19 @@
 #include <functional>
 #include <optional>
 
+class QFontMetricsF;
+
 namespace platform::display {
 
 // A box of text, one or more lines ("\n" breaks a line). With auto-size (the default) the box
 // fits the text, growing to the right from its left edge, or downwards when words wrap at a set
 // width. width and height are the box's, not a scale. Text is drawn 2 units inside the box.
 //
-// An editable field takes the keyboard focus when pressed; typed characters are appended at the
-// end and Backspace removes the last one; Return ends editing by giving up the focus. The key
-// filter sees every key first and may refuse it. After each change the field sends "change".
+// An editable field takes the keyboard focus when pressed. Typed characters go in at the caret,
+// which setText() puts at the end; Left, Right, Home and End move it; Backspace removes the
+// character before it and Delete the one after it; Return ends editing by giving up the focus.
+// The key filter sees every key first and may refuse it. After each change of the text the field
+// sends "change".
 class TextField : public DisplayObject {
 public:
     static constexpr const char* DEFAULT_FONT_FAMILY = "DejaVu Sans";
@@ -76,6 +80,11 @@ private:
     QRectF textRect() const;
     int textFlags() const;
     bool hasFocus() const;
+    // Whether the key moved the caret.
+    bool moveCaret(int key);
+    // Whether the key changed the text.
+    bool editText(const events::KeyboardEvent& event);
+    double caretX(const QFontMetricsF& metrics) const;
 
     QString text_;
     QString fontFamily_ = DEFAULT_FONT_FAMILY;
@@ -90,6 +99,7 @@ private:
     std::function<bool(const events::KeyboardEvent&)> keyFilter_;
     double boxWidth_ = 100;
     double boxHeight_ = 100;
+    qsizetype caret_ = 0;
 };
 
 } // namespace platform::display

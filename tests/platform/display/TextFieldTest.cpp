@@ -4,6 +4,7 @@
 #include "platform/events/DisplayEvents.h"
 #include "platform/events/FocusEvent.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace platform::display {
@@ -54,6 +55,31 @@ TEST_F(TextFieldTest, PressElsewhereTakesTheFocusAwayWithFocusOut) {
     EXPECT_EQ(heard, (std::vector<std::string>{"focusOut"}));
     stage->pressKey(Qt::Key_5, "5"); // no focus: goes to the stage, not into the field
     EXPECT_EQ(field->text(), "12");
+}
+
+TEST_F(TextFieldTest, EditingKeysWorkAtTheCaret) {
+    field->setKeyFilter(nullptr);
+    tap({5, 5});
+    const struct {
+        int key;
+        const char* text;
+        const char* expected;
+    } steps[] = {
+        {Qt::Key_Home, "", "12"},    {Qt::Key_9, "9", "912"},    {Qt::Key_Right, "", "912"},
+        {Qt::Key_Delete, "", "91"},  {Qt::Key_Delete, "", "91"}, {Qt::Key_Left, "", "91"},
+        {Qt::Key_Left, "", "91"},    {Qt::Key_Left, "", "91"},   {Qt::Key_Backspace, "", "91"},
+        {Qt::Key_Delete, "", "1"},   {Qt::Key_End, "", "1"},     {Qt::Key_Backspace, "", ""},
+        {Qt::Key_Backspace, "", ""}, {Qt::Key_Right, "", ""},    {Qt::Key_4, "4", "4"},
+    };
+    for (const auto& step : steps) {
+        stage->pressKey(step.key, QString::fromLatin1(step.text));
+        EXPECT_EQ(field->text(), step.expected) << "after key " << step.key;
+    }
+    // Only edits are changes; the caret's moves are not.
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "change"), 5);
+    field->setText("56");
+    stage->pressKey(Qt::Key_7, "7");
+    EXPECT_EQ(field->text(), "567"); // a new text puts the caret at its end
 }
 
 TEST_F(TextFieldTest, StaticFieldNeverTakesFocus) {

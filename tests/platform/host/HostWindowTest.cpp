@@ -2,10 +2,12 @@
 
 #include "platform/display/Shape.h"
 #include "platform/events/DisplayEvents.h"
+#include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/motion/ManualClock.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -59,6 +61,27 @@ TEST_F(HostWindowTest, MouseInputReachesTheStageInStageUnits) {
     sendMouse(QEvent::MouseButtonRelease, {15, 15});
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(stage->pointerPosition(), QPointF(physical(15), physical(15)));
+}
+
+TEST_F(HostWindowTest, KeysReachTheStageTabAndBacktabIncluded) {
+    std::vector<int> keys;
+    stage->addEventListener(events::KeyboardEvent::KEY_DOWN, [&](events::Event& event) {
+        keys.push_back(static_cast<events::KeyboardEvent&>(event).key());
+    });
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;
+    } presses[] = {
+        {Qt::Key_7, Qt::NoModifier, "7"},
+        {Qt::Key_Tab, Qt::NoModifier, "\t"},
+        {Qt::Key_Backtab, Qt::ShiftModifier, ""},
+    };
+    for (const auto& press : presses) {
+        QKeyEvent event(QEvent::KeyPress, press.key, press.modifiers, QString::fromLatin1(press.text));
+        QCoreApplication::sendEvent(&window, &event);
+    }
+    EXPECT_EQ(keys, (std::vector<int>{Qt::Key_7, Qt::Key_Tab, Qt::Key_Backtab}));
 }
 
 TEST_F(HostWindowTest, PaintingClearsTheChangeAndIdleTicksAskForNoPaint) {
