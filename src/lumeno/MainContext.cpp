@@ -1,6 +1,7 @@
 #include "lumeno/MainContext.h"
 
 #include "lumeno/ContextEvent.h"
+#include "lumeno/commands/ShowClickCommand.h"
 #include "lumeno/commands/StartupCommand.h"
 #include "lumeno/commands/SwitchToolsCommand.h"
 #include "lumeno/events/SettingsEvent.h"
@@ -55,6 +56,7 @@ void MainContext::start(platform::display::Stage& stage) {
 void MainContext::mapCommands() {
     commands_.emplace(*objects_);
     commands_->mapEvent<ContextEvent, commands::StartupCommand>(ContextEvent::STARTUP_COMPLETE);
+    commands_->mapEvent<events::ShowClickEvent, commands::ShowClickCommand>(events::ShowClickEvent::SHOW_CLICK);
     commands_->mapEvent<view::events::ToolsMenuEvent, commands::SwitchToolsCommand>(
         view::events::ToolsMenuEvent::TOOL_CHANGED);
 }
