@@ -1,28 +1,104 @@
 #pragma once
 
 #include "lumeno/view/AbstractView.h"
+#include "picture/utils/CircleMark.h"
+#include "platform/events/EventDispatcher.h"
 #include "raster/BitmapData.h"
+#include "raster/Rect.h"
 
+#include <memory>
 #include <string>
+#include <vector>
+
+namespace components {
+class Image;
+}
+namespace platform::display {
+class BitmapView;
+class ScrollPane;
+} // namespace platform::display
 
 namespace lumeno::view {
 
-// Shows the current photo fitted to the workspace; its crop and circle modes serve the tools.
+class CircleLayer;
+class CropLayer;
+
+// Shows the current photo fitted to the workspace and lets the user zoom it (wheel and pinch
+// anywhere on the stage, 0.05 a step, 1 to 4) and pan it when it is larger than the view. Crop
+// mode lays the crop overlay over the photo and reports the chosen rectangle in photo pixels;
+// circle mode turns each tap into a circle mark in the photo's pixel grid ("circleAdded").
 class ImageView : public AbstractView {
 public:
     static constexpr const char* NORMAL_MODE = "normalMode";
     static constexpr const char* CROP_MODE = "cropMode";
     static constexpr const char* CIRCLE_MODE = "circleMode";
+    // The image component's own scale, which the blemish repair is given.
+    static constexpr double mainImageScale = 1;
+    static constexpr double ZOOM_STEP = 0.05;
+    static constexpr double MIN_ZOOM = 1;
+    static constexpr double MAX_ZOOM = 4;
 
-    const raster::BitmapPtr& bitmapData() const { return bitmapData_; }
+    ImageView();
+    ~ImageView() override;
+
+    // The bitmap the image component shows, or none. Writing fits it to the view.
+    raster::BitmapPtr bitmapData() const;
     void setBitmapData(raster::BitmapPtr bitmap);
+    // The display bitmap: position and displayed size inside the component, and the pixels.
+    // Tools preview on it.
+    std::shared_ptr<platform::display::BitmapView> bitmap() const;
+    const std::shared_ptr<::components::Image>& mainImage() const { return mainImage_; }
 
     const std::string& mode() const { return mode_; }
     void setMode(const std::string& mode);
+    bool zoomEnabled() const { return zoomEnabled_; }
+    double zoom() const;
+    // Ignored while zooming is disabled, unless z is 1; clamped to 1 .. 4.
+    void setZoom(double z);
+
+    int brushSize() const { return brushSize_; }
+    void setBrushSize(int size) { brushSize_ = size; }
+    int cropPadding() const { return cropPadding_; }
+
+    // The crop window in photo pixels, truncated toward zero; meant for crop mode (zoom 1).
+    raster::Rect cropBounds() const;
+    // The circle marks, oldest first, in photo pixels.
+    std::vector<utils::CircleMark> circleList() const;
+    // New: a transparent bitmap of the photo's pixel size with every mark drawn in; none
+    // without a photo.
+    raster::BitmapPtr redEyeData() const;
+    // Removes the newest mark; the number left.
+    int removeTopCircle();
+
+    void setSize(double width = 0, double height = 0) override;
+
+    const std::shared_ptr<platform::display::ScrollPane>& scrollPane() const { return pane_; }
+    const std::shared_ptr<platform::display::Container>& imageContainer() const { return imageContainer_; }
+    const std::shared_ptr<CropLayer>& cropLayer() const { return cropLayer_; }
+    const std::shared_ptr<CircleLayer>& circleLayer() const { return circleLayer_; }
 
 private:
-    raster::BitmapPtr bitmapData_;
+    QRectF photoRect() const;
+    void startCropMode();
+    void startCircleMode();
+    void layCircleLayer();
+    void placeCircle(platform::events::Event& event);
+    void listenToStage();
+    void stopListeningToStage();
+    void zoomStep(bool in);
+
     std::string mode_ = NORMAL_MODE;
+    bool zoomEnabled_ = true;
+    bool placingCircles_ = false;
+    int brushSize_ = 35;
+    int cropPadding_ = 35;
+    std::shared_ptr<::components::Image> mainImage_;
+    std::shared_ptr<platform::display::Container> imageContainer_;
+    std::shared_ptr<platform::display::ScrollPane> pane_;
+    std::shared_ptr<CropLayer> cropLayer_;
+    std::shared_ptr<CircleLayer> circleLayer_;
+    std::weak_ptr<platform::display::DisplayObject> stageSource_;
+    std::vector<platform::events::ListenerId> stageListeners_;
 };
 
 } // namespace lumeno::view

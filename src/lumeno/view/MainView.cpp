@@ -1,5 +1,6 @@
 #include "lumeno/view/MainView.h"
 
+#include "lumeno/data/ToolTypes.h"
 #include "lumeno/events/DragEvent.h"
 #include "lumeno/events/ToolDialogEvent.h"
 #include "lumeno/view/ImageView.h"
@@ -93,8 +94,11 @@ void MainView::showTool(const std::optional<std::string>& id) {
         return;
     }
     HostedTool tool = buildTool(*id);
-    if (!tool.view)
+    if (!tool.view) {
+        // Nothing to host: the menus must not stay hidden over an empty workspace.
+        showMenus(true);
         return;
+    }
     currentTool_ = tool.view;
     currentToolId_ = id;
     currentToolIsPanel_ = tool.sidePanel;
@@ -108,7 +112,13 @@ void MainView::showTool(const std::optional<std::string>& id) {
     showMenus(false);
 }
 
-MainView::HostedTool MainView::buildTool(const std::string&) {
+// Every tool of the table of ids is built here; an id without a tool yet builds nothing.
+MainView::HostedTool MainView::buildTool(const std::string& id) {
+    const bool sidePanel = id == data::ToolTypes::EFFECTS;
+    if (testToolBuilder_) {
+        if (std::shared_ptr<AbstractView> tool = testToolBuilder_(id))
+            return {tool, sidePanel};
+    }
     return {};
 }
 

@@ -7,6 +7,7 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,10 @@ public:
     const std::optional<QPointF>& previousToolPoint() const { return previousToolPoint_; }
     const QRectF& toolDragRectangle() const { return toolDragRectangle_; }
 
+    // Tests host small stand-in tools through this; it is asked before the real tools are.
+    using ToolBuilder = std::function<std::shared_ptr<AbstractView>(const std::string& id)>;
+    void setToolBuilderForTesting(ToolBuilder builder) { testToolBuilder_ = std::move(builder); }
+
 private:
     struct HostedTool {
         std::shared_ptr<AbstractView> view;
@@ -81,6 +86,7 @@ private:
     std::optional<QPointF> previousToolPoint_;
     QRectF toolDragRectangle_;
     bool menusVisible_ = false;
+    ToolBuilder testToolBuilder_;
     std::unique_ptr<platform::motion::Tween> toolsMenuTween_;
     std::unique_ptr<platform::motion::Tween> saveMenuTween_;
 };

@@ -52,6 +52,8 @@ void MainViewMediator::resize() {
     if (hostedToolClosesOnResize()) {
         model().setCurrentTool(std::nullopt);
         view().imageView()->setMode(ImageView::NORMAL_MODE);
+        // The rotation tool leaves its last turned preview on display; the photo is unchanged.
+        view().imageView()->setBitmapData(model().currentBitmap());
     }
 }
 

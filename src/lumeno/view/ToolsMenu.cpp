@@ -1,15 +1,156 @@
 #include "lumeno/view/ToolsMenu.h"
 
+#include "kit/assets/Assets.h"
+#include "kit/events/ListEvent.h"
+#include "lumeno/data/ToolTypes.h"
+#include "lumeno/panels/DropdownPanel.h"
 #include "lumeno/view/MainView.h"
+#include "lumeno/view/TakePart.h"
+#include "lumeno/view/events/ToolsMenuEvent.h"
+#include "platform/display/ScrollPane.h"
+#include "platform/display/Shape.h"
+#include "platform/events/MouseEvent.h"
+
+#include <algorithm>
+#include <any>
 
 namespace lumeno::view {
 
+using lumeno::data::ToolTypes;
+using lumeno::view::events::ToolsMenuEvent;
+using platform::display::Container;
+using platform::display::DisplayObject;
+using platform::display::ScrollPane;
+using platform::events::Event;
+using platform::events::MouseEvent;
+
+namespace {
+
+constexpr double DROPDOWN_X_OFFSET = 15;
+constexpr double DROPDOWN_OVERLAP = 5;
+constexpr double DROPDOWN_BOTTOM_MARGIN = 25;
+constexpr double PANE_BELOW_BAR = 10;
+constexpr double TUCKED_UNDER_EDGE = 5;
+constexpr std::uint32_t SCROLL_BAR_COLOR = 0xFFFFFF;
+
+} // namespace
+
+ToolsMenu::ToolsMenu()
+    : buttonRow_(std::make_shared<Container>()),
+      pane_(std::make_shared<ScrollPane>(ScrollPane::Direction::Horizontal)),
+      underlay_(std::make_shared<platform::display::Shape>()) {
+    std::shared_ptr<DisplayObject> art = assets::Assets::create("ToolsMenuAssets");
+    if (!art)
+        art = std::make_shared<Container>();
+    bg_ = takePart(*art, "bg");
+    addChild(bg_);
+    const std::pair<const char*, const char*> layout[] = {{"effectsButton", ToolTypes::EFFECTS},
+                                                          {"advEffectsButton", ToolTypes::ADV_EFFECTS},
+                                                          {"cropButton", ToolTypes::CROP},
+                                                          {"rotateButton", ToolTypes::ROTATE},
+                                                          {"brightnessButton", ToolTypes::BRIGHTNESS},
+                                                          {"colorButton", ToolTypes::COLOR},
+                                                          {"redEyeButton", ToolTypes::RED_EYE},
+                                                          {"blemishButton", ToolTypes::BLEMISH}};
+    for (const auto& [name, id] : layout) {
+        Part button = takePart(*art, name);
+        buttonRow_->addChild(button);
+        buttons_.emplace_back(std::move(button), id);
+    }
+    rowWidth_ = buttonRow_->width() + ROW_END_SPACE;
+
+    pane_->setScrollBarColor(SCROLL_BAR_COLOR);
+    pane_->setContent(buttonRow_);
+    addChild(pane_);
+
+    buttonRow_->addEventListener(MouseEvent::CLICK, [this](Event& event) { onRowClick(event); });
+    underlay_->addEventListener(MouseEvent::CLICK, [this](Event&) { showDropdown(false); });
+    addEventListener(MouseEvent::MOUSE_DOWN, [](Event& event) { event.stopPropagation(); });
+}
+
+ToolsMenu::Part ToolsMenu::button(const std::string& toolId) const {
+    for (const auto& [button, id] : buttons_) {
+        if (id == toolId)
+            return button;
+    }
+    return nullptr;
+}
+
+void ToolsMenu::onRowClick(Event& event) {
+    // A click lands on a part of a button; the button is the part's ancestor in the row.
+    for (auto* object = dynamic_cast<const DisplayObject*>(event.target());
+         object && object != buttonRow_.get(); object = object->parent()) {
+        for (const auto& [button, id] : buttons_) {
+            if (button.get() == object) {
+                raiseToolChanged(id);
+                return;
+            }
+        }
+    }
+}
+
+void ToolsMenu::raiseToolChanged(const std::string& toolId) {
+    dispatchEvent(ToolsMenuEvent(ToolsMenuEvent::TOOL_CHANGED, toolId));
+}
+
+void ToolsMenu::setSize(double width, double height) {
+    AbstractView::setSize(width, height);
+    bg_->setWidth(std::max<double>(viewWidth(), buttonRow_->width()));
+    drawUnderlay();
+    sizeDropdown();
+    pane_->scrollToStart();
+    pane_->setSize(viewWidth(), bg_->height() + PANE_BELOW_BAR);
+    // An invisible extent lets the row scroll a little past its last button.
+    buttonRow_->graphics().clear();
+    buttonRow_->graphics().beginFill(0x000000, 0);
+    buttonRow_->graphics().drawRect(0, 0, rowWidth_, 1);
+    buttonRow_->graphics().endFill();
+    pane_->refresh();
+}
+
+double ToolsMenu::menuHeight() const {
+    return bg_->height() * scaleY() - TUCKED_UNDER_EDGE;
+}
+
+void ToolsMenu::drawUnderlay() {
+    platform::display::Graphics& area = underlay_->graphics();
+    area.clear();
+    area.beginFill(0x000000, 0);
+    area.drawRect(0, 0, viewWidth(), viewHeight());
+    area.endFill();
+    underlay_->setY(bg_->height());
+}
+
+void ToolsMenu::sizeDropdown() {
+    if (dropdown_)
+        dropdown_->setSize(DROPDOWN_WIDTH, viewHeight() - bg_->height() - DROPDOWN_BOTTOM_MARGIN);
+}
+
 void ToolsMenu::showDropdown(bool open) {
-    if (open == dropdownOpen_)
+    if (open == dropdownOpen())
         return;
-    dropdownOpen_ = open;
+    if (!open) {
+        removeChild(underlay_);
+        removeChild(dropdown_);
+        dropdown_.reset();
+        if (mainView_)
+            mainView_->showBottomMenu(true);
+        return;
+    }
+    addChild(underlay_);
+    dropdown_ = std::make_shared<panels::DropdownPanel>();
+    dropdown_->setPosition(button(ToolTypes::ADV_EFFECTS)->x() + DROPDOWN_X_OFFSET,
+                           bg_->height() - DROPDOWN_OVERLAP);
+    dropdown_->addEventListener<::events::ListEvent>(
+        ::events::ListEvent::ITEM_CLICKED, [this](::events::ListEvent& event) {
+            if (const auto* id = std::any_cast<std::string>(&event.data))
+                raiseToolChanged(*id);
+        });
+    addChild(dropdown_);
+    sizeDropdown();
+    dropdown_->transitionIn();
     if (mainView_)
-        mainView_->showBottomMenu(!open);
+        mainView_->showBottomMenu(false);
 }
 
 } // namespace lumeno::view
