@@ -1,0 +1,57 @@
+#pragma once
+
+#include "raster/BitmapData.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace platform::services {
+
+// Decodes a JPEG with libjpeg at the smallest DCT scale (1/8, 2/8 … 8/8) that still covers a
+// wanted size, so a camera-size photo is never held at full size when a screen-size copy is
+// all that is needed. Truncated, damaged or hostile files end in an error, never in a crash or
+// an endless decode: the scan count and libjpeg's own memory are bounded.
+class JpegDecoder {
+public:
+    // The file is opened here; a missing file shows in readHeader().
+    explicit JpegDecoder(const QString& path);
+    // Decodes the bytes in place; they stay shared with the caller while the decoder lives.
+    explicit JpegDecoder(const QByteArray& bytes);
+    ~JpegDecoder();
+    JpegDecoder(const JpegDecoder&) = delete;
+    JpegDecoder& operator=(const JpegDecoder&) = delete;
+
+    // Whether data starts with a JPEG's start-of-image marker.
+    static bool isJpeg(const QByteArray& head);
+
+    // Reads the markers before the image data. False when the data is not a readable JPEG.
+    bool readHeader();
+    // The stored size, after readHeader().
+    int width() const;
+    int height() const;
+    // Whether libjpeg can give RGB pixels; CMYK and YCCK files need another decoder.
+    bool hasRgbOutput() const;
+    // The EXIF APP1 payload ("Exif\0\0" and the TIFF data), or empty.
+    QByteArray exif() const;
+
+    // New: the picture at the smallest DCT scale whose size is at least minWidth × minHeight
+    // (full size when no smaller one is), opaque pixels in a transparent-capable bitmap. Null on
+    // a decoding error, a file that ends before its last row, or a failed allocation.
+    raster::BitmapPtr read(int minWidth, int minHeight);
+    // The eighths of full size read() decodes at for that size.
+    int scaleEighths(int minWidth, int minHeight) const;
+
+    QString errorString() const { return errorString_; }
+
+private:
+    struct State;
+
+    bool decodeRows();
+
+    std::unique_ptr<State> state_;
+    QString errorString_;
+};
+
+} // namespace platform::services

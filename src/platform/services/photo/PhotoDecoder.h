@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/services/photo/DecodedPhoto.h"
+#include "raster/BitmapData.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform::services {
+
+// The image side of the photo import: reads a photo's EXIF orientation and decodes it for a
+// stage, at the smallest size from which the fitted copy can be made. The fitted copy's shorter
+// side is maxPx = max(640, 0.85 × the stage's shorter side), truncated; a photo already that
+// small keeps its size. Photos of more than 100 megapixels, files that are not pictures, and
+// truncated or damaged ones give a failure, never a crash.
+class PhotoDecoder {
+public:
+    static constexpr long long MAX_PIXELS = 100'000'000;
+
+    // JPEG files are read by libjpeg straight from the file; other formats are read whole.
+    static DecodedPhoto decode(const QString& path, int stageWidth, int stageHeight);
+    static DecodedPhoto decode(const QByteArray& bytes, int stageWidth, int stageHeight);
+
+    // In place: the import's delayed sharpening of the bitmap takeUpright() gave, strength
+    // 10 / originalScale, through the picture library.
+    static void sharpen(raster::BitmapData& photo, double originalScale);
+};
+
+} // namespace platform::services
