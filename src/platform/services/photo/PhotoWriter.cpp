@@ -1,0 +1,60 @@
+#include "platform/services/photo/PhotoWriter.h"
+
+#include <QDir>
+#include <QImage>
+#include <QImageWriter>
+#include <QSaveFile>
+
+namespace platform::services {
+
+namespace {
+
+// QImageWriter's PNG quality q is zlib level (100 − q) × 9 / 91, truncated; this is the
+// quality that gives the level.
+int qualityFor(int level) {
+    for (int quality = 100; quality >= 0; --quality)
+        if ((100 - quality) * 9 / 91 >= level)
+            return quality;
+    return 0;
+}
+
+PhotoWriter::Result failure(const QString& path, const QString& problem) {
+    return {false, path, problem};
+}
+
+} // namespace
+
+bool PhotoWriter::isOpaque(const raster::BitmapData& bitmap) {
+    const std::uint32_t* pixels = bitmap.pixels();
+    std::uint32_t alphas = 0xFF000000u;
+    for (std::size_t i = 0; i < bitmap.pixelCount(); ++i)
+        alphas &= pixels[i];
+    return alphas == 0xFF000000u;
+}
+
+PhotoWriter::Result PhotoWriter::write(const raster::BitmapData& bitmap, const QString& folder,
+                                       const QString& fileName) {
+    const QString path = QDir(folder).filePath(fileName);
+    if (!QDir().mkpath(folder))
+        return failure(path, QStringLiteral("cannot create the folder %1").arg(folder));
+    // The pixels are wrapped, not copied: Format_ARGB32 is the bitmap's own layout, and
+    // Format_RGB32 the same bytes read without alpha, which the PNG writer stores as RGB.
+    const QImage image(reinterpret_cast<const uchar*>(bitmap.pixels()), bitmap.width(), bitmap.height(),
+                       bitmap.width() * static_cast<int>(sizeof(std::uint32_t)),
+                       isOpaque(bitmap) ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+    // QSaveFile writes a temporary file beside the target and renames it on commit.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return failure(path, file.errorString());
+    QImageWriter writer(&file, "png");
+    writer.setQuality(qualityFor(COMPRESSION_LEVEL));
+    if (!writer.write(image)) {
+        file.cancelWriting();
+        return failure(path, writer.errorString());
+    }
+    if (!file.commit())
+        return failure(path, file.errorString());
+    return {true, path, {}};
+}
+
+} // namespace platform::services

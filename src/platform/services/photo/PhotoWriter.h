@@ -1,0 +1,34 @@
+#pragma once
+
+#include "raster/BitmapData.h"
+
+#include <QString>
+
+namespace platform::services {
+
+// The file side of the photo export: a bitmap written as a PNG into a save folder, under a
+// temporary name that is renamed only once every byte is on disk, so a crash or a full disk
+// never leaves a half-written photo under a real name.
+class PhotoWriter {
+public:
+    // The zlib level of the PNG's compression. Photos barely shrink past the fast levels, while
+    // the time grows several-fold; see docs/PERFORMANCE.md.
+    static constexpr int COMPRESSION_LEVEL = 3;
+
+    struct Result {
+        bool ok = false;
+        // The written file, also on failure: the file that was meant.
+        QString path;
+        // Why the photo was not written.
+        QString errorString;
+    };
+
+    // Writes folder/fileName, creating the folder when missing and replacing an existing file:
+    // 8-bit RGB when every pixel is opaque, 8-bit RGBA otherwise. Every failure (no folder, no
+    // permission, a full disk) is reported, and leaves no file behind.
+    static Result write(const raster::BitmapData& bitmap, const QString& folder, const QString& fileName);
+    // Whether every pixel has alpha 255.
+    static bool isOpaque(const raster::BitmapData& bitmap);
+};
+
+} // namespace platform::services
