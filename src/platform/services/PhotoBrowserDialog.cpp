@@ -1,0 +1,53 @@
+#include "platform/services/PhotoBrowserDialog.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QStandardPaths>
+
+namespace platform::services {
+
+namespace {
+
+// The formats a photo library holds, each with the file suffixes it goes by.
+struct PhotoFormat {
+    const char* format;
+    QStringList suffixes;
+};
+
+const PhotoFormat PHOTO_FORMATS[] = {
+    {"jpeg", {"jpg", "jpeg"}}, {"png", {"png"}}, {"webp", {"webp"}},
+    {"bmp", {"bmp"}},          {"gif", {"gif"}}, {"tiff", {"tif", "tiff"}},
+};
+
+} // namespace
+
+PhotoBrowserDialog::PhotoBrowserDialog(QWidget* parent)
+    : parent_(parent), folder_(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)) {}
+
+QStringList PhotoBrowserDialog::patterns() {
+    const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+    QStringList patterns;
+    for (const PhotoFormat& photoFormat : PHOTO_FORMATS) {
+        if (!readable.contains(QByteArray(photoFormat.format)))
+            continue;
+        for (const QString& suffix : photoFormat.suffixes)
+            patterns << QStringLiteral("*.") + suffix << QStringLiteral("*.") + suffix.toUpper();
+    }
+    return patterns;
+}
+
+QString PhotoBrowserDialog::nameFilter() {
+    return QStringLiteral("Photos (%1)").arg(patterns().join(QLatin1Char(' ')));
+}
+
+std::optional<QString> PhotoBrowserDialog::browse() {
+    const QString file =
+        QFileDialog::getOpenFileName(parent_, QStringLiteral("Open a photo"), folder_, nameFilter());
+    if (file.isEmpty())
+        return std::nullopt;
+    folder_ = QFileInfo(file).absolutePath();
+    return file;
+}
+
+} // namespace platform::services

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/services/PhotoBrowser.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+namespace platform::services {
+
+// The desktop's photo library: the system's file dialog, showing the picture files Qt can read
+// (JPEG, PNG, WebP, BMP, GIF and TIFF, each where a plugin for it is installed), starting in
+// the user's pictures folder and then wherever the last photo came from.
+class PhotoBrowserDialog : public PhotoBrowser {
+public:
+    explicit PhotoBrowserDialog(QWidget* parent = nullptr);
+
+    bool isSupported() const override { return true; }
+    // Modal: returns once the user has picked a file or closed the dialog.
+    std::optional<QString> browse() override;
+
+    // The dialog's filter, e.g. "Photos (*.jpg *.JPG *.png *.PNG)".
+    static QString nameFilter();
+    // The file patterns of the photo formats this Qt reads, lower and upper case, because the
+    // desktop's own dialog matches patterns case-sensitively and cameras name files "IMG_1.JPG".
+    static QStringList patterns();
+
+private:
+    QPointer<QWidget> parent_;
+    QString folder_;
+};
+
+} // namespace platform::services
