@@ -73,6 +73,8 @@ BatchJob ArgumentParser::parse(const std::vector<std::string>& words) {
             if (spec == nullptr)
                 throw ArgumentError("unknown option '" + word + "' (see --help)");
             job.operations.push_back(spec->make(ValueParser(word), reader.argumentOf(*spec)));
+            if (job.operations.back().read && job.operations.size() > 1)
+                throw ArgumentError(word + " must come before every other operation");
         } else {
             addFile(job, word);
         }

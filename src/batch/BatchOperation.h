@@ -12,6 +12,9 @@ namespace batch {
 struct BatchOperation {
     std::string name;
     std::function<void(raster::BitmapPtr& bitmap)> run;
+    // Set, in place of run, on an operation that opens INPUT itself (the import); such an
+    // operation can only come first.
+    std::function<raster::BitmapPtr(const std::string& input)> read = nullptr;
 };
 
 } // namespace batch

@@ -44,10 +44,14 @@ int BatchRunner::run(const std::vector<std::string>& words, std::ostream& out, s
 void BatchRunner::runJob(const BatchJob& job, std::ostream& err) {
     if (job.threads)
         raster::ThreadPool::setThreadCount(*job.threads);
-    raster::BitmapPtr bitmap = ImageFile::read(job.input);
+    const bool opensInput = !job.operations.empty() && job.operations.front().read;
+    raster::BitmapPtr bitmap = opensInput ? nullptr : ImageFile::read(job.input);
     for (const BatchOperation& operation : job.operations) {
         const auto start = std::chrono::steady_clock::now();
-        operation.run(bitmap);
+        if (operation.read)
+            bitmap = operation.read(job.input);
+        else
+            operation.run(bitmap);
         if (job.time)
             printTime(err, operation.name, std::chrono::steady_clock::now() - start);
     }

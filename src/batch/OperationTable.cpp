@@ -1,6 +1,7 @@
 #include "batch/OperationTable.h"
 
 #include "batch/ImageFile.h"
+#include "batch/ImportOperation.h"
 #include "picture/geom/ColorMatrix.h"
 #include "picture/tools/BlemishRemoval.h"
 #include "picture/tools/BrightnessContrast.h"
@@ -246,6 +247,10 @@ BatchOperation boxBlur(const ValueParser& parser, std::optional<std::string_view
 }
 
 constexpr std::array TABLE{
+    OperationSpec{"--import", ArgumentKind::Required, "WxH",
+                  "open INPUT as the application does on a W x H screen: EXIF orientation, downscale, "
+                  "sharpening; first operation only",
+                  &ImportOperation::make},
     OperationSpec{"--matrix", ArgumentKind::Required, "m0,...,m19", "apply a 4 x 5 colour matrix, row by row",
                   &matrix},
     OperationSpec{"--preset", ArgumentKind::Required, "NAME",
