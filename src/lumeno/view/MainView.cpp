@@ -1,5 +1,6 @@
 #include "lumeno/view/MainView.h"
 
+#include "kit/dialogs/DialogManager.h"
 #include "lumeno/data/ToolTypes.h"
 #include "lumeno/events/DragEvent.h"
 #include "lumeno/events/ToolDialogEvent.h"
@@ -39,6 +40,7 @@ MainView::MainView(platform::motion::FrameClock& clock)
     toolsMenu_->setMainView(this);
     saveMenu_->setVisible(false);
     addChild(saveMenu_);
+    dialogs::DialogManager::init(*this);
     addChildAt(imageView_, 1);
 
     toolsMenuTween_ = std::make_unique<Tween>(clock_, toolsMenu_, &DisplayObject::y, &DisplayObject::setY,
@@ -70,6 +72,9 @@ void MainView::setSize(double width, double height) {
         menu->setScale(viewScale);
         menu->setSize(width / viewScale + 10, height / viewScale);
     }
+
+    dialogs::DialogManager::setSize(viewWidth(), viewHeight());
+    dialogs::DialogManager::setScale(viewScale);
 
     welcomeView_->setScale(viewScale);
     welcomeView_->setX(width / 2 - welcomeView_->width() / 2);
@@ -103,7 +108,7 @@ void MainView::showTool(const std::optional<std::string>& id) {
     currentToolId_ = id;
     currentToolIsPanel_ = tool.sidePanel;
     listenToTool();
-    addChild(currentTool_);
+    addTool();
     currentTool_->setScale(viewScale);
     if (currentToolIsPanel_)
         placeSidePanel(true);
@@ -120,6 +125,15 @@ MainView::HostedTool MainView::buildTool(const std::string& id) {
             return {tool, sidePanel};
     }
     return {};
+}
+
+// Topmost, but under a modal dialog's overlay when one is shown.
+void MainView::addTool() {
+    const std::shared_ptr<platform::display::Shape>& overlay = dialogs::DialogManager::overlay();
+    if (overlay && overlay->parent() == this)
+        addChildAt(currentTool_, getChildIndex(*overlay));
+    else
+        addChild(currentTool_);
 }
 
 void MainView::listenToTool() {

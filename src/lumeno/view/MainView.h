@@ -64,6 +64,7 @@ private:
     };
 
     HostedTool buildTool(const std::string& id);
+    void addTool();
     void listenToTool();
     void placeSidePanel(bool slideIn);
     void placeDialog();

@@ -1,3 +1,4 @@
+#include "kit/dialogs/DialogManager.h"
 #include "lumeno/data/ToolTypes.h"
 #include "lumeno/events/DragEvent.h"
 #include "lumeno/events/ToolDialogEvent.h"
@@ -186,6 +187,21 @@ TEST_F(ToolHosting, AnIdWithoutAToolClosesTheOpenOneAndBringsTheMenusBack) {
     h.model().setCurrentTool(ToolTypes::VINTAGE);
     EXPECT_EQ(mainView().currentTool(), nullptr);
     EXPECT_TRUE(mainView().menusVisible());
+}
+
+TEST_F(ToolHosting, ModalDialogsCoverTheWorkspaceAndFollowItsSize) {
+    auto dialog = std::make_shared<TestTool>();
+    dialogs::DialogManager::showDialog(dialog);
+    EXPECT_DOUBLE_EQ(dialog->scaleX(), MainView::viewScale);
+    AbstractView& tool = open(ToolTypes::BRIGHTNESS);
+    EXPECT_LT(mainView().getChildIndex(tool), mainView().getChildIndex(*dialogs::DialogManager::overlay()));
+    EXPECT_EQ(mainView().getChildIndex(*dialog), mainView().numChildren() - 1);
+
+    h.stage->resize(800, 600);
+    EXPECT_EQ(dialogs::DialogManager::viewWidth(), 800);
+    EXPECT_EQ(dialogs::DialogManager::viewHeight(), 600);
+    EXPECT_DOUBLE_EQ(dialogs::DialogManager::scale(), MainView::viewScale);
+    dialogs::DialogManager::removeDialogs();
 }
 
 TEST(MainViewWithoutPhoto, ShowingAToolDoesNothingNotEvenClosingTheDropdown) {

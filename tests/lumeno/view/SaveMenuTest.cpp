@@ -1,3 +1,4 @@
+#include "kit/dialogs/DialogManager.h"
 #include "lumeno/events/ToolDialogEvent.h"
 #include "lumeno/view/WorkspaceFixture.h"
 #include "platform/display/Clip.h"
@@ -101,7 +102,7 @@ TEST_F(BottomMenu, OpenAndSaveShortcutsActLikeTheirButtons) {
     EXPECT_EQ(clickAnimations(*h.stage), 2);
 }
 
-TEST_F(BottomMenu, ShortcutsWaitWhileTheBarIsAwayOrAFieldHasTheKeyboard) {
+TEST_F(BottomMenu, ShortcutsWaitWhileTheBarIsAwayOrCoveredOrAFieldHasTheKeyboard) {
     addPhoto();
     applyEdit();
     toolsMenu().showDropdown(true);
@@ -119,6 +120,12 @@ TEST_F(BottomMenu, ShortcutsWaitWhileTheBarIsAwayOrAFieldHasTheKeyboard) {
     EXPECT_EQ(h.model().historyIndex(), 1);
 
     h.stage->setFocus(nullptr);
+    dialogs::DialogManager::showDialog(std::make_shared<platform::display::TextField>("a message"));
+    press(Qt::Key_Z);
+    tap(*saveMenu().undoButton());
+    EXPECT_EQ(h.model().historyIndex(), 1);
+
+    dialogs::DialogManager::removeDialogs();
     press(Qt::Key_Z);
     EXPECT_EQ(h.model().historyIndex(), 0);
 }
