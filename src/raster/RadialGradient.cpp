@@ -36,6 +36,133 @@ Color colorAt(const std::vector<GradientStop>& stops, double ratio) {
     return colorOf(stops.back());
 }
 
+double ratioAt(const AffineTransform& inverse, double cx, double cy) {
+    const double gx = inverse.mapX(cx, cy);
+    const double gy = inverse.mapY(cx, cy);
+    return 255 * std::sqrt(gx * gx + gy * gy) / RadialGradient::OUTER_RADIUS;
+}
+
+void paintRowOfStops(std::uint32_t* out, int width, double cy, const AffineTransform& inverse,
+                     const std::vector<GradientStop>& stops, std::uint32_t alphaFloor) {
+    for (int x = 0; x < width; ++x) {
+        const Color c = colorAt(stops, ratioAt(inverse, x + 0.5, cy));
+        if (c.a > 0)
+            out[x] = pixel::sourceOver(out[x], c.r, c.g, c.b, c.a) | alphaFloor;
+    }
+}
+
+inline std::uint32_t levelOf(double value) {
+    // pixel::level without branches: clamp first, then round half up.
+    const double clamped = std::min(value > 0 ? value : 0.0, 255.0);
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(clamped + 0.5));
+}
+
+// Columns first .. last − 1 of a row under two stops, the common case: the same arithmetic as
+// colorAt and pixel::sourceOver in double precision, but in one branch-free loop the compiler
+// turns into vector code, so the bytes are those of the general path.
+__attribute__((target_clones("avx2", "default"))) void
+paintRowOfTwoStops(std::uint32_t* __restrict out, int first, int last, double cy,
+                   const AffineTransform& inverse, const Color& from, const Color& to, double start,
+                   double end, std::uint32_t alphaFloor) {
+    for (int x = first; x < last; ++x) {
+        const double ratio = ratioAt(inverse, x + 0.5, cy);
+        const double t = (ratio - start) / (end - start);
+        // Every candidate is computed and then chosen, so the loop has no branches; the pad
+        // values are taken as they are, not through the ramp, exactly as in colorAt.
+        const bool inside = ratio <= start;
+        const bool beyond = ratio >= end;
+        const auto pick = [&](double first, double last) {
+            const double ramp = first + (last - first) * t;
+            const double outer = beyond ? last : ramp;
+            return inside ? first : outer;
+        };
+        const double r = pick(from.r, to.r);
+        const double g = pick(from.g, to.g);
+        const double b = pick(from.b, to.b);
+        const double alpha = pick(from.a, to.a);
+        const std::uint32_t dest = out[x];
+        const double destAlpha = static_cast<double>(static_cast<std::int32_t>(dest >> 24));
+        const double outAlpha = 255 * alpha + destAlpha * (1 - alpha);
+        const double fromSource = 255 * alpha / outAlpha;
+        const double fromDest = destAlpha * (1 - alpha) / outAlpha;
+        const auto channel = [&](int shift) {
+            return static_cast<double>(static_cast<std::int32_t>((dest >> shift) & 0xFFu));
+        };
+        const std::uint32_t blended = (levelOf(outAlpha) << 24) |
+                                      (levelOf(r * fromSource + channel(16) * fromDest) << 16) |
+                                      (levelOf(g * fromSource + channel(8) * fromDest) << 8) |
+                                      levelOf(b * fromSource + channel(0) * fromDest) | alphaFloor;
+        out[x] = alpha > 0 ? blended : dest;
+    }
+}
+
+// One colour laid over an opaque bitmap: every result depends on the channel's level alone, so
+// three tables hold them, computed with the very expressions of the two-stop loop.
+class ConstantOverOpaque {
+public:
+    explicit ConstantOverOpaque(const Color& c) : visible_(c.a > 0) {
+        const double destAlpha = 255;
+        const double outAlpha = 255 * c.a + destAlpha * (1 - c.a);
+        const double fromSource = 255 * c.a / outAlpha;
+        const double fromDest = destAlpha * (1 - c.a) / outAlpha;
+        for (int v = 0; v < 256; ++v) {
+            red_[v] = static_cast<std::uint8_t>(levelOf(c.r * fromSource + v * fromDest));
+            green_[v] = static_cast<std::uint8_t>(levelOf(c.g * fromSource + v * fromDest));
+            blue_[v] = static_cast<std::uint8_t>(levelOf(c.b * fromSource + v * fromDest));
+        }
+        alpha_ = levelOf(outAlpha) << 24;
+    }
+
+    void paint(std::uint32_t* out, int count, std::uint32_t alphaFloor) const {
+        if (!visible_)
+            return;
+        for (int x = 0; x < count; ++x) {
+            const std::uint32_t p = out[x];
+            out[x] = alpha_ | std::uint32_t{red_[(p >> 16) & 0xFFu]} << 16 |
+                     std::uint32_t{green_[(p >> 8) & 0xFFu]} << 8 | blue_[p & 0xFFu] | alphaFloor;
+        }
+    }
+
+private:
+    bool visible_;
+    std::uint32_t alpha_ = 0;
+    std::uint8_t red_[256];
+    std::uint8_t green_[256];
+    std::uint8_t blue_[256];
+};
+
+// The columns [first, end) of one row whose pixel centres lie, with a safety margin, within
+// `radius` of the gradient's centre (shrink true: surely inside) or that may lie within it
+// (shrink false: everything else is surely outside). The margin of a pixel and a little of the
+// ratio is far beyond the rounding of the per-pixel arithmetic, which decides near the circle.
+struct Span {
+    int first = 0;
+    int end = 0;
+};
+
+Span columnsWithin(const AffineTransform& inverse, double cy, int width, double ratio, bool shrink) {
+    const double margin = 1e-6 * (1 + std::abs(ratio));
+    const double radius = (shrink ? ratio - margin : ratio + margin) * RadialGradient::OUTER_RADIUS / 255;
+    // Frame position of column x: p + x·v.
+    const double px = inverse.mapX(0.5, cy), py = inverse.mapY(0.5, cy);
+    const double vx = inverse.a, vy = inverse.b;
+    const double a = vx * vx + vy * vy;
+    const double b = 2 * (px * vx + py * vy);
+    const double c = px * px + py * py - (radius > 0 ? radius * radius : 0);
+    const double discriminant = b * b - 4 * a * c;
+    if (!(radius > 0) || !(discriminant >= 0) || !(a > 0))
+        return {};
+    const double root = std::sqrt(discriminant);
+    const double low = (-b - root) / (2 * a);
+    const double high = (-b + root) / (2 * a);
+    const auto column = [&](double x) { return static_cast<int>(std::clamp(x, 0.0, double(width))); };
+    if (shrink) {
+        const Span span{column(std::ceil(low + 1)), column(std::floor(high - 1) + 1)};
+        return span.first < span.end ? span : Span{};
+    }
+    return {column(std::floor(low - 1)), column(std::ceil(high + 1) + 1)};
+}
+
 } // namespace
 
 RadialGradient::RadialGradient(std::vector<GradientStop> stops, const AffineTransform& transform)
@@ -47,17 +174,47 @@ void RadialGradient::paint(BitmapData& target) const {
         return;
     const std::uint32_t alphaFloor = pixel::alphaFloor(target.transparent());
     const int width = target.width();
-    ThreadPool::forRows(target.height(), width, [&](int first, int end) {
-        for (int y = first; y < end; ++y) {
-            std::uint32_t* out = target.row(y);
-            for (int x = 0; x < width; ++x) {
-                const double gx = inverse->mapX(x + 0.5, y + 0.5);
-                const double gy = inverse->mapY(x + 0.5, y + 0.5);
-                const double ratio = 255 * std::sqrt(gx * gx + gy * gy) / OUTER_RADIUS;
-                const Color c = colorAt(stops_, ratio);
-                if (c.a > 0)
-                    out[x] = pixel::sourceOver(out[x], c.r, c.g, c.b, c.a) | alphaFloor;
-            }
+    if (stops_.size() != 2) {
+        ThreadPool::forRows(target.height(), width, [&](int first, int last) {
+            for (int y = first; y < last; ++y)
+                paintRowOfStops(target.row(y), width, y + 0.5, *inverse, stops_, alphaFloor);
+        });
+        target.markChanged();
+        return;
+    }
+    const Color from = colorOf(stops_.front());
+    const Color to = colorOf(stops_.back());
+    const double start = stops_.front().ratio;
+    const double end = std::max(stops_.back().ratio, start);
+    // Where a stop holds alone the pixel work is a table lookup on an opaque bitmap, and nothing
+    // at all inside a fully transparent first stop.
+    const bool opaque = !target.transparent();
+    const ConstantOverOpaque insideTable(from);
+    const ConstantOverOpaque beyondTable(to);
+    const auto paintSpan = [&](std::uint32_t* row, int first, int last, double cy,
+                               const ConstantOverOpaque* table) {
+        if (first >= last)
+            return;
+        if (table)
+            table->paint(row + first, last - first, alphaFloor);
+        else
+            paintRowOfTwoStops(row, first, last, cy, *inverse, from, to, start, end, alphaFloor);
+    };
+    ThreadPool::forRows(target.height(), width, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            std::uint32_t* row = target.row(y);
+            const double cy = y + 0.5;
+            const Span near = columnsWithin(*inverse, cy, width, end, false);
+            Span inside = columnsWithin(*inverse, cy, width, start, true);
+            if (inside.first >= inside.end)
+                inside = {near.end, near.end};
+            const bool skipInside = !(from.a > 0);
+            paintSpan(row, 0, near.first, cy, opaque ? &beyondTable : nullptr);
+            paintSpan(row, near.first, inside.first, cy, nullptr);
+            if (!skipInside)
+                paintSpan(row, inside.first, inside.end, cy, opaque ? &insideTable : nullptr);
+            paintSpan(row, inside.end, near.end, cy, nullptr);
+            paintSpan(row, near.end, width, cy, opaque ? &beyondTable : nullptr);
         }
     });
     target.markChanged();

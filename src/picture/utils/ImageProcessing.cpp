@@ -41,7 +41,7 @@ void applyChannelFilter(BitmapData& bitmap, imageprocessing::filters::IFilter&& 
                                        imageprocessing::core::ImageFormat::RGB);
     image.loadBitmap(bitmap);
     filter.apply(image);
-    bitmap.copyPixels(*image.toBitmap());
+    image.renderTo(bitmap);
 }
 
 } // namespace

@@ -35,6 +35,9 @@ public:
     void loadBitmap(const raster::BitmapData& bitmap);
     // New: the planes as a bitmap, opaque with alpha 255 unless the format is RGBA.
     raster::BitmapPtr toBitmap() const;
+    // Target from planes: the pixels of toBitmap written over the target, which must have the
+    // image's size (else errors::UnequalDimensionsError); spares a picture-size allocation.
+    void renderTo(raster::BitmapData& target) const;
     void updateHistogram() { histogram_.analyze(*this); }
 
 private:
