@@ -69,6 +69,7 @@ protected:
         return photo;
     }
     void tap(const platform::display::DisplayObject& object) { h.tap(centreOf(object)); }
+    void tap(QPointF point) { h.tap(point); }
     void drag(QPointF from, QPointF to) {
         h.stage->movePointer(from);
         h.stage->pressPointer(from);
