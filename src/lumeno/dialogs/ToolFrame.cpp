@@ -1,0 +1,130 @@
+#include "lumeno/dialogs/ToolFrame.h"
+
+#include "lumeno/components/LabelButton.h"
+#include "lumeno/dialogs/ButtonRow.h"
+#include "lumeno/events/ToolDialogEvent.h"
+#include "lumeno/view/TakePart.h"
+#include "platform/display/BitmapView.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+#include "platform/events/DisplayEvents.h"
+#include "platform/events/KeyboardEvent.h"
+#include "platform/events/MouseEvent.h"
+
+namespace lumeno::dialogs {
+
+using lumeno::events::ToolDialogEvent;
+using platform::display::BitmapView;
+using platform::display::DisplayObject;
+using platform::events::DisplayEvents;
+using platform::events::Event;
+using platform::events::KeyboardEvent;
+using platform::events::MouseEvent;
+
+ToolFrame::ToolFrame(const DisplayObject& art, std::shared_ptr<BitmapView> display, double buttonWidth,
+                     double buttonsAboveFoot)
+    : sourceBitmap_(std::move(display)), bg_(view::takePart(art, "bg")),
+      titleText_(view::takePart(art, "titleText")),
+      buttonContainer_(std::make_shared<ButtonRow>(buttonWidth,
+                                                   [this](components::LabelButton& button) {
+                                                       // The host may let go of the frame while it
+                                                       // announces its outcome.
+                                                       std::shared_ptr<DisplayObject> self =
+                                                           shared_from_this();
+                                                       onButtonClicked(button);
+                                                   })),
+      buttonsAboveFoot_(buttonsAboveFoot) {
+    titleText_->setTakesInput(false);
+    addChild(bg_);
+    addChild(titleText_);
+    addChild(buttonContainer_);
+
+    if (!sourceBitmap_)
+        sourceBitmap_ = std::make_shared<BitmapView>();
+    sourceData_ = sourceBitmap_->bitmapData();
+    if (!sourceData_)
+        sourceData_ = std::make_shared<raster::BitmapData>(1, 1);
+    workingData_ = sourceData_->clone();
+    sourceBitmap_->setBitmapData(workingData_);
+    sourceBitmap_->setSmoothing(true);
+
+    addEventListener(MouseEvent::MOUSE_DOWN, [](Event& event) { event.stopPropagation(); });
+    addEventListener(DisplayEvents::ADDED_TO_STAGE, [this](Event&) { listenToKeys(); });
+    addEventListener(DisplayEvents::REMOVED_FROM_STAGE, [this](Event&) { stopListeningToKeys(); });
+}
+
+ToolFrame::~ToolFrame() {
+    stopListeningToKeys();
+}
+
+void ToolFrame::setSize(double width, double height) {
+    AbstractView::setSize(width, height);
+    bg_->setWidth(viewWidth());
+    bg_->setHeight(viewHeight());
+    positionButtons();
+}
+
+void ToolFrame::setButtons(const QStringList& labels) {
+    buttonContainer_->setButtons(labels);
+    positionButtons();
+}
+
+void ToolFrame::positionButtons() {
+    buttonContainer_->setX(bg_->width() / 2 - buttonContainer_->width() / 2 - 3);
+    buttonContainer_->setY(bg_->height() - buttonContainer_->height() - buttonsAboveFoot_);
+}
+
+void ToolFrame::onButtonClicked(components::LabelButton& button) {
+    if (button.label() == DISCARD)
+        discard();
+    else
+        apply();
+}
+
+void ToolFrame::apply() {
+    dispatchEvent(ToolDialogEvent(ToolDialogEvent::APPLY, workingData_));
+}
+
+void ToolFrame::discard() {
+    sourceBitmap_->setBitmapData(sourceData_);
+    sourceBitmap_->setSmoothing(true);
+    dispatchEvent(ToolDialogEvent(ToolDialogEvent::DISCARD));
+}
+
+void ToolFrame::listenToKeys() {
+    platform::display::Stage* onStage = stage();
+    if (!onStage || keyListener_)
+        return;
+    keyStage_ = onStage->shared_from_this();
+    keyListener_ = onStage->addEventListener<KeyboardEvent>(KeyboardEvent::KEY_DOWN,
+                                                            [this](KeyboardEvent& event) { onKey(event); });
+}
+
+void ToolFrame::stopListeningToKeys() {
+    if (std::shared_ptr<DisplayObject> keys = keyStage_.lock())
+        keys->removeEventListener(keyListener_);
+    keyStage_.reset();
+    keyListener_ = 0;
+}
+
+void ToolFrame::onKey(KeyboardEvent& event) {
+    // Return belongs to a text field that is being edited.
+    auto* field = dynamic_cast<platform::display::TextField*>(event.target());
+    if (field && field->isEditable())
+        return;
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
+        press(APPLY);
+    else if (event.key() == Qt::Key_Escape)
+        press(DISCARD);
+}
+
+// Keys take the buttons' own path, so a tool that overrides onButtonClicked handles them alike.
+void ToolFrame::press(const QString& label) {
+    std::shared_ptr<components::LabelButton> button = buttonContainer_->button(label);
+    if (!button || !button->isEnabled())
+        return;
+    std::shared_ptr<DisplayObject> self = shared_from_this();
+    onButtonClicked(*button);
+}
+
+} // namespace lumeno::dialogs
