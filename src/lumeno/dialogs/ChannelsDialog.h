@@ -1,0 +1,43 @@
+#pragma once
+
+#include "lumeno/dialogs/AbstractToolDialog.h"
+
+#include <array>
+#include <memory>
+
+namespace platform::display {
+class Clip;
+}
+
+namespace lumeno::dialogs {
+
+// A grid of twelve toggles mixes the colour channels: each output (red, green, blue) becomes the
+// sum of the source channels (red, green, blue, alpha) switched on for it. It opens with each
+// output fed by its own channel and recomputes the preview at once on every toggle.
+class ChannelsDialog : public AbstractToolDialog {
+public:
+    static constexpr const char* TITLE = "Color Channels";
+    static constexpr int TOGGLE_COUNT = 12;
+    static constexpr double GRID_X = 20;
+    static constexpr double GRID_Y = 45;
+
+    ChannelsDialog(platform::motion::FrameClock& clock,
+                   std::shared_ptr<platform::display::BitmapView> display);
+
+    void applyChanges(bool force = false) override;
+
+    // Toggle 4 × output + source is on; outputs red, green, blue; sources red, green, blue, alpha.
+    const std::array<bool, TOGGLE_COUNT>& toggles() const { return toggles_; }
+    const std::shared_ptr<platform::display::DisplayObject>& grid() const { return grid_; }
+    const std::shared_ptr<platform::display::Clip>& toggle(int index) const { return toggleClips_.at(index); }
+
+private:
+    void flip(int index);
+    void showToggle(int index);
+
+    std::shared_ptr<platform::display::DisplayObject> grid_;
+    std::array<std::shared_ptr<platform::display::Clip>, TOGGLE_COUNT> toggleClips_;
+    std::array<bool, TOGGLE_COUNT> toggles_{};
+};
+
+} // namespace lumeno::dialogs

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "lumeno/dialogs/AbstractToolDialog.h"
+
+#include <optional>
+
+namespace lumeno::dialogs {
+
+// Saturation and hue through one colour matrix, saturation first. A slider that never moved
+// leaves its adjustment out, so the photo shows unchanged until one moves.
+class ColorDialog : public AbstractToolDialog {
+public:
+    static constexpr const char* TITLE = "Color";
+
+    ColorDialog(platform::motion::FrameClock& clock, std::shared_ptr<platform::display::BitmapView> display);
+
+    void applyChanges(bool force = false) override;
+
+    // 0..2; none until its slider moved.
+    const std::optional<double>& saturation() const { return saturation_; }
+    // 0..360 degrees; none until its slider moved.
+    const std::optional<double>& hue() const { return hue_; }
+    const std::shared_ptr<components::Slider>& saturationSlider() const { return saturationSlider_; }
+    const std::shared_ptr<components::Slider>& hueSlider() const { return hueSlider_; }
+
+private:
+    std::optional<double> saturation_;
+    std::optional<double> hue_;
+    std::shared_ptr<components::Slider> saturationSlider_;
+    std::shared_ptr<components::Slider> hueSlider_;
+};
+
+} // namespace lumeno::dialogs
