@@ -2,6 +2,10 @@
 
 #include "kit/dialogs/DialogManager.h"
 #include "lumeno/data/ToolTypes.h"
+#include "lumeno/dialogs/BrightnessDialog.h"
+#include "lumeno/dialogs/ChannelsDialog.h"
+#include "lumeno/dialogs/ColorDialog.h"
+#include "lumeno/dialogs/SharpnessDialog.h"
 #include "lumeno/events/DragEvent.h"
 #include "lumeno/events/ToolDialogEvent.h"
 #include "lumeno/view/ImageView.h"
@@ -40,7 +44,7 @@ MainView::MainView(platform::motion::FrameClock& clock)
     toolsMenu_->setMainView(this);
     saveMenu_->setVisible(false);
     addChild(saveMenu_);
-    dialogs::DialogManager::init(*this);
+    ::dialogs::DialogManager::init(*this);
     addChildAt(imageView_, 1);
 
     toolsMenuTween_ = std::make_unique<Tween>(clock_, toolsMenu_, &DisplayObject::y, &DisplayObject::setY,
@@ -73,8 +77,8 @@ void MainView::setSize(double width, double height) {
         menu->setSize(width / viewScale + 10, height / viewScale);
     }
 
-    dialogs::DialogManager::setSize(viewWidth(), viewHeight());
-    dialogs::DialogManager::setScale(viewScale);
+    ::dialogs::DialogManager::setSize(viewWidth(), viewHeight());
+    ::dialogs::DialogManager::setScale(viewScale);
 
     welcomeView_->setScale(viewScale);
     welcomeView_->setX(width / 2 - welcomeView_->width() / 2);
@@ -124,12 +128,22 @@ MainView::HostedTool MainView::buildTool(const std::string& id) {
         if (std::shared_ptr<AbstractView> tool = testToolBuilder_(id))
             return {tool, sidePanel};
     }
+    using data::ToolTypes;
+    const std::shared_ptr<platform::display::BitmapView> display = imageView_->bitmap();
+    if (id == ToolTypes::BRIGHTNESS)
+        return {std::make_shared<lumeno::dialogs::BrightnessDialog>(clock_, display), false};
+    if (id == ToolTypes::COLOR)
+        return {std::make_shared<lumeno::dialogs::ColorDialog>(clock_, display), false};
+    if (id == ToolTypes::SHARPNESS_BLUR)
+        return {std::make_shared<lumeno::dialogs::SharpnessDialog>(clock_, display), false};
+    if (id == ToolTypes::CHANNELS)
+        return {std::make_shared<lumeno::dialogs::ChannelsDialog>(clock_, display), false};
     return {};
 }
 
 // Topmost, but under a modal dialog's overlay when one is shown.
 void MainView::addTool() {
-    const std::shared_ptr<platform::display::Shape>& overlay = dialogs::DialogManager::overlay();
+    const std::shared_ptr<platform::display::Shape>& overlay = ::dialogs::DialogManager::overlay();
     if (overlay && overlay->parent() == this)
         addChildAt(currentTool_, getChildIndex(*overlay));
     else
