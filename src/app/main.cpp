@@ -1,9 +1,11 @@
+#include "kit/net/MeasurementProtocolClient.h"
 #include "lumeno/Lumeno.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HostWindow.h"
 #include "platform/motion/QtFrameClock.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <cstdio>
 
 namespace {
@@ -26,7 +28,6 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName("Lumeno");
-    QApplication::setOrganizationName("Lumeno");
 
     platform::motion::QtFrameClock clock;
     auto stage = std::make_shared<platform::display::Stage>(clock);
@@ -35,7 +36,10 @@ int main(int argc, char** argv) {
     window.resize(1280, 800);
     window.show();
 
-    lumeno::Lumeno lumeno(*stage, lumeno::Services{});
+    lumeno::Services services;
+    services.analytics = std::make_shared<net::MeasurementProtocolClient>(
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    lumeno::Lumeno lumeno(*stage, std::move(services));
     clock.start();
     return QApplication::exec();
 }

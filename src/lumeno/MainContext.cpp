@@ -1,6 +1,7 @@
 #include "lumeno/MainContext.h"
 
 #include "lumeno/ContextEvent.h"
+#include "lumeno/commands/SettingsCommand.h"
 #include "lumeno/commands/ShowClickCommand.h"
 #include "lumeno/commands/StartupCommand.h"
 #include "lumeno/commands/SwitchToolsCommand.h"
@@ -56,6 +57,8 @@ void MainContext::start(platform::display::Stage& stage) {
 void MainContext::mapCommands() {
     commands_.emplace(*objects_);
     commands_->mapEvent<ContextEvent, commands::StartupCommand>(ContextEvent::STARTUP_COMPLETE);
+    commands_->mapEvent<events::SettingsEvent, commands::SettingsCommand>(events::SettingsEvent::LOAD);
+    commands_->mapEvent<events::SettingsEvent, commands::SettingsCommand>(events::SettingsEvent::SAVE);
     commands_->mapEvent<events::ShowClickEvent, commands::ShowClickCommand>(events::ShowClickEvent::SHOW_CLICK);
     commands_->mapEvent<view::events::ToolsMenuEvent, commands::SwitchToolsCommand>(
         view::events::ToolsMenuEvent::TOOL_CHANGED);

@@ -2,6 +2,8 @@
 
 #include "kit/net/AnalyticsClient.h"
 
+#include <QString>
+
 #include <memory>
 
 namespace lumeno {
@@ -10,6 +12,8 @@ namespace lumeno {
 // pass fakes.
 struct Services {
     std::shared_ptr<net::AnalyticsClient> analytics;
+    // Where the settings file lives; empty means the application's own data folder.
+    QString settingsFolder;
 };
 
 } // namespace lumeno

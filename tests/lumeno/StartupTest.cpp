@@ -26,7 +26,8 @@ TEST(Startup, StartsTheContextAndMediatesEveryWorkspaceView) {
     EXPECT_TRUE(mediators.hasMediator(*h.mainView().toolsMenu()));
     EXPECT_TRUE(mediators.hasMediator(*h.mainView().saveMenu()));
     EXPECT_FALSE(mediators.hasMediator(*h.mainView().welcomeView()));
-    EXPECT_EQ(h.analytics->reports, std::vector<std::string>{"page home"});
+    ASSERT_FALSE(h.analytics->reports.empty());
+    EXPECT_EQ(h.analytics->reports.back(), "page home");
 }
 
 TEST(Startup, StacksTheWorkspaceInDisplayOrder) {

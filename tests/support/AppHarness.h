@@ -6,11 +6,13 @@
 #include "platform/motion/ManualClock.h"
 #include "support/RecordingAnalyticsClient.h"
 
+#include <QTemporaryDir>
 #include <memory>
 
 // The real application on a headless stage with a manual clock and recording services.
 struct AppHarness {
-    explicit AppHarness(int width = 1024, int height = 768, double dotsPerInch = 160) {
+    explicit AppHarness(int width = 1024, int height = 768, double dotsPerInch = 160, QString folder = {})
+        : settingsFolder(folder.isEmpty() ? ownFolder.path() : folder) {
         stage->setDotsPerInch(dotsPerInch);
         stage->resize(width, height);
         app = std::make_unique<lumeno::Lumeno>(*stage, services());
@@ -19,6 +21,7 @@ struct AppHarness {
     lumeno::Services services() {
         lumeno::Services services;
         services.analytics = analytics;
+        services.settingsFolder = settingsFolder;
         return services;
     }
 
@@ -31,6 +34,9 @@ struct AppHarness {
         stage->releasePointer(point);
     }
 
+    // Each harness keeps its settings in a fresh folder unless it is given one.
+    QTemporaryDir ownFolder;
+    QString settingsFolder;
     platform::motion::ManualClock clock;
     std::shared_ptr<platform::display::Stage> stage = std::make_shared<platform::display::Stage>(clock);
     std::shared_ptr<RecordingAnalyticsClient> analytics = std::make_shared<RecordingAnalyticsClient>();

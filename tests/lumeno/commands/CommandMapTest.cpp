@@ -21,7 +21,7 @@ struct Harness {
     lumeno::model::MainModel model{bus};
     std::shared_ptr<RecordingAnalyticsClient> client = std::make_shared<RecordingAnalyticsClient>();
     net::AnalyticsTracker tracker{client};
-    lumeno::Services services{client};
+    lumeno::Services services{client, {}};
     ContextObjects context{bus, model, tracker, services};
     CommandMap commands{context};
 };
