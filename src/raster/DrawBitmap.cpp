@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace raster {
 
@@ -124,6 +125,76 @@ void drawRows(BitmapData& target, const BitmapData& source, const DrawOptions& o
     }
 }
 
+// The grain case: an opaque source, scaled and moved but not turned, drawn by nearest neighbour
+// with the overlay blend. Its opacity is then the same everywhere, so each result channel
+// depends only on the two levels it blends and alpha only on the target's alpha: tables made
+// with composite's own arithmetic replace the per-pixel work, and since the source column
+// depends on x alone and the row on y alone, those are looked up too.
+class ScaledOverlay {
+public:
+    static bool fits(const BitmapData& source, const DrawOptions& options, const Rect& area) {
+        return options.sampling == Sampling::Nearest && options.blend == BlendMode::Overlay &&
+               !source.transparent() && options.transform.b == 0 && options.transform.c == 0 &&
+               static_cast<std::size_t>(area.width) * area.height >= MIN_PIXELS;
+    }
+
+    ScaledOverlay(const BitmapData& source, double alpha, const AffineTransform& inverse, const Rect& area)
+        : source_(source), inverse_(inverse), area_(area), columns_(static_cast<std::size_t>(area.width)),
+          channel_(256 * 256) {
+        const Sample opaque{255, 0, 0, 0};
+        for (int b = 0; b < 256; ++b) {
+            const std::uint32_t base = pixel::pack(255, b, b, b);
+            for (int t = 0; t < 256; ++t) {
+                const Sample top{255, double(t), double(t), double(t)};
+                channel_[256 * b + t] =
+                    static_cast<std::uint8_t>(pixel::red(composite(base, top, alpha, BlendMode::Overlay)));
+            }
+            alpha_[b] = pixel::alpha(composite(pixel::pack(b, 0, 0, 0), opaque, alpha, BlendMode::Overlay));
+        }
+        // mapX of a turn-free map ignores the row and mapY the column (their weight is a signed
+        // zero), so one row's positions serve them all.
+        const double cy = area.y + 0.5;
+        for (int i = 0; i < area.width; ++i) {
+            const double u = inverse.mapX(area.x + i + 0.5, cy);
+            columns_[static_cast<std::size_t>(i)] = u >= 0 && u < source.width() ? static_cast<int>(u) : -1;
+        }
+    }
+
+    void drawRows(BitmapData& target, int first, int end, std::uint32_t alphaFloor) const {
+        for (int y = first; y < end; ++y) {
+            const double v = inverse_.mapY(area_.x + 0.5, y + 0.5);
+            if (!(v >= 0 && v < source_.height()))
+                continue;
+            const std::uint32_t* in = source_.row(static_cast<int>(v));
+            std::uint32_t* out = target.row(y) + area_.x;
+            for (int i = 0; i < area_.width; ++i) {
+                const int column = columns_[static_cast<std::size_t>(i)];
+                if (column < 0)
+                    continue;
+                const std::uint32_t s = in[column];
+                const std::uint32_t d = out[i];
+                out[i] = std::uint32_t{alpha_[d >> 24]} << 24 | blend(d >> 16, s >> 16) << 16 |
+                         blend(d >> 8, s >> 8) << 8 | blend(d, s) | alphaFloor;
+            }
+        }
+    }
+
+private:
+    // About the work of building the tables.
+    static constexpr std::size_t MIN_PIXELS = 256 * 256;
+
+    std::uint32_t blend(std::uint32_t base, std::uint32_t top) const {
+        return channel_[256 * (base & 0xFFu) + (top & 0xFFu)];
+    }
+
+    const BitmapData& source_;
+    const AffineTransform& inverse_;
+    Rect area_;
+    std::vector<int> columns_;
+    std::vector<std::uint8_t> channel_;
+    std::uint8_t alpha_[256];
+};
+
 } // namespace
 
 void drawBitmap(BitmapData& target, const BitmapData& source, const DrawOptions& options) {
@@ -138,9 +209,18 @@ void drawBitmap(BitmapData& target, const BitmapData& source, const DrawOptions&
     const Rect area = reach(target, source, options.transform);
     if (area.isEmpty())
         return;
-    ThreadPool::forRows(area.height, area.width, [&](int first, int end) {
-        drawRows(target, source, options, *inverse, area, area.y + first, area.y + end);
-    });
+    const double alpha = std::clamp(options.alpha, 0.0, 1.0);
+    if (ScaledOverlay::fits(source, options, area) && alpha > 0) {
+        const ScaledOverlay overlay(source, alpha, *inverse, area);
+        const std::uint32_t alphaFloor = pixel::alphaFloor(target.transparent());
+        ThreadPool::forRows(area.height, area.width, [&](int first, int end) {
+            overlay.drawRows(target, area.y + first, area.y + end, alphaFloor);
+        });
+    } else {
+        ThreadPool::forRows(area.height, area.width, [&](int first, int end) {
+            drawRows(target, source, options, *inverse, area, area.y + first, area.y + end);
+        });
+    }
     target.markChanged();
 }
 

@@ -96,7 +96,7 @@ paintRowOfTwoStops(std::uint32_t* __restrict out, int first, int last, double cy
     }
 }
 
-// One colour laid over an opaque bitmap: every result depends on the channel's level alone, so
+// One colour laid over opaque pixels: every result depends on the channel's level alone, so
 // three tables hold them, computed with the very expressions of the two-stop loop.
 class ConstantOverOpaque {
 public:
@@ -130,6 +130,14 @@ private:
     std::uint8_t green_[256];
     std::uint8_t blue_[256];
 };
+
+__attribute__((target_clones("avx2", "default"))) bool everyPixelOpaque(const std::uint32_t* pixels,
+                                                                        int count) {
+    std::uint32_t all = 0xFF000000u;
+    for (int x = 0; x < count; ++x)
+        all &= pixels[x];
+    return all >= 0xFF000000u;
+}
 
 // The columns [first, end) of one row whose pixel centres lie, with a safety margin, within
 // `radius` of the gradient's centre (shrink true: surely inside) or that may lie within it
@@ -186,16 +194,15 @@ void RadialGradient::paint(BitmapData& target) const {
     const Color to = colorOf(stops_.back());
     const double start = stops_.front().ratio;
     const double end = std::max(stops_.back().ratio, start);
-    // Where a stop holds alone the pixel work is a table lookup on an opaque bitmap, and nothing
-    // at all inside a fully transparent first stop.
-    const bool opaque = !target.transparent();
+    // Where a stop holds alone the pixel work is a table lookup on opaque pixels, and nothing at
+    // all inside a fully transparent first stop.
     const ConstantOverOpaque insideTable(from);
     const ConstantOverOpaque beyondTable(to);
     const auto paintSpan = [&](std::uint32_t* row, int first, int last, double cy,
                                const ConstantOverOpaque* table) {
         if (first >= last)
             return;
-        if (table)
+        if (table && everyPixelOpaque(row + first, last - first))
             table->paint(row + first, last - first, alphaFloor);
         else
             paintRowOfTwoStops(row, first, last, cy, *inverse, from, to, start, end, alphaFloor);
@@ -209,12 +216,12 @@ void RadialGradient::paint(BitmapData& target) const {
             if (inside.first >= inside.end)
                 inside = {near.end, near.end};
             const bool skipInside = !(from.a > 0);
-            paintSpan(row, 0, near.first, cy, opaque ? &beyondTable : nullptr);
+            paintSpan(row, 0, near.first, cy, &beyondTable);
             paintSpan(row, near.first, inside.first, cy, nullptr);
             if (!skipInside)
-                paintSpan(row, inside.first, inside.end, cy, opaque ? &insideTable : nullptr);
+                paintSpan(row, inside.first, inside.end, cy, &insideTable);
             paintSpan(row, inside.end, near.end, cy, nullptr);
-            paintSpan(row, near.end, width, cy, opaque ? &beyondTable : nullptr);
+            paintSpan(row, near.end, width, cy, &beyondTable);
         }
     });
     target.markChanged();

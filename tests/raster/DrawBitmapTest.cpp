@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 
 namespace raster {
@@ -123,6 +124,43 @@ TEST(DrawBitmap, OneBitmapAsBothDrawsFromItsOldPixels) {
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x)
             ASSERT_EQ(bitmap->getPixel(5 - x, 5 - y), before->getPixel(x, y));
+}
+
+// A large opaque grain scaled over a picture goes through tables; each pixel must still be the
+// overlay rule applied to the source pixel under its centre.
+TEST(DrawBitmap, LargeScaledOverlayFollowsThePerPixelRule) {
+    const auto grain = testing::noiseBitmap(37, 29, 8, false);
+    auto target = testing::noiseBitmap(400, 300, 9);
+    const auto before = target->clone();
+    DrawOptions options;
+    options.transform = AffineTransform::scaling(11.3, 10.9).then(AffineTransform::translation(-2.5, 1.25));
+    options.alpha = 0.75;
+    options.blend = BlendMode::Overlay;
+    drawBitmap(*target, *grain, options);
+    const AffineTransform inverse = *options.transform.inverted();
+    const auto overlay = [](double b, double t) {
+        return b < 128 ? 2 * b * t / 255 : 255 - 2 * (255 - b) * (255 - t) / 255;
+    };
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) {
+            const double u = inverse.mapX(x + 0.5, y + 0.5);
+            const double v = inverse.mapY(x + 0.5, y + 0.5);
+            const std::uint32_t d = before->getPixel(x, y);
+            std::uint32_t expected = d;
+            if (u >= 0 && u < 37 && v >= 0 && v < 29) {
+                const std::uint32_t s = grain->getPixel(static_cast<int>(u), static_cast<int>(v));
+                int channels[3];
+                for (int i = 0; i < 3; ++i) {
+                    const double b = testing::channel(d, 16 - 8 * i);
+                    const double t = testing::channel(s, 16 - 8 * i);
+                    channels[i] = static_cast<int>(std::floor(b + 0.75 * (overlay(b, t) - b) + 0.5));
+                }
+                const int alpha = static_cast<int>(std::floor(255 * 0.75 + (d >> 24) * 0.25 + 0.5));
+                expected = std::uint32_t(alpha) << 24 | std::uint32_t(channels[0]) << 16 |
+                           std::uint32_t(channels[1]) << 8 | std::uint32_t(channels[2]);
+            }
+            ASSERT_EQ(target->getPixel(x, y), expected) << x << "," << y;
+        }
 }
 
 } // namespace

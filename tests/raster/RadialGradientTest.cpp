@@ -1,8 +1,13 @@
 #include "raster/RadialGradient.h"
 
 #include "raster/BitmapFixtures.h"
+#include "raster/Pixel.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace raster {
 namespace {
@@ -54,6 +59,76 @@ TEST(RadialGradient, ColoursInterpolateOverATransparentBitmap) {
         .paint(bitmap);
     EXPECT_EQ(bitmap.getPixel(0, 0), 0xFF800080u);
 }
+
+// Large pictures take shortcuts where one stop holds alone (spans found per row, tables for
+// opaque pixels); every pixel must still follow the per-pixel rule, near the circles too.
+struct TwoStopCase {
+    std::string name;
+    bool opaque;
+    GradientStop inner;
+    GradientStop outer;
+    AffineTransform transform;
+};
+
+void PrintTo(const TwoStopCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TwoStopGradient : public ::testing::TestWithParam<TwoStopCase> {};
+
+TEST_P(TwoStopGradient, EveryPixelFollowsThePerPixelRule) {
+    const TwoStopCase& c = GetParam();
+    auto bitmap = testing::noiseBitmap(640, 420, 11, !c.opaque);
+    const auto before = bitmap->clone();
+    RadialGradient({c.inner, c.outer}, c.transform).paint(*bitmap);
+    const AffineTransform inverse = *c.transform.inverted();
+    for (int y = 0; y < bitmap->height(); ++y)
+        for (int x = 0; x < bitmap->width(); ++x) {
+            const double gx = inverse.mapX(x + 0.5, y + 0.5);
+            const double gy = inverse.mapY(x + 0.5, y + 0.5);
+            const double ratio = 255 * std::sqrt(gx * gx + gy * gy) / RadialGradient::OUTER_RADIUS;
+            const double t = std::clamp((ratio - c.inner.ratio) / (c.outer.ratio - c.inner.ratio), 0.0, 1.0);
+            const auto mix = [&](double a, double b) {
+                return ratio <= c.inner.ratio ? a : ratio >= c.outer.ratio ? b : a + (b - a) * t;
+            };
+            const double alpha = mix(c.inner.alpha, c.outer.alpha);
+            const std::uint32_t p = before->getPixel(x, y);
+            const std::uint32_t expected =
+                alpha > 0
+                    ? pixel::sourceOver(p, mix(pixel::red(c.inner.rgb), pixel::red(c.outer.rgb)),
+                                        mix(pixel::green(c.inner.rgb), pixel::green(c.outer.rgb)),
+                                        mix(pixel::blue(c.inner.rgb), pixel::blue(c.outer.rgb)), alpha) |
+                          pixel::alphaFloor(!c.opaque)
+                    : p;
+            ASSERT_EQ(bitmap->getPixel(x, y), expected) << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shortcuts, TwoStopGradient,
+    ::testing::Values(
+        TwoStopCase{
+            "vignetteOnOpaque", true, {0, 0, 60}, {0, 0.5, 90}, AffineTransform::translation(320, 210)},
+        TwoStopCase{
+            "vignetteOnTransparent", false, {0, 0, 60}, {0, 0.5, 90}, AffineTransform::translation(320, 210)},
+        TwoStopCase{"colouredStopsBothVisible",
+                    true,
+                    {0x3080F0, 0.3, 40},
+                    {0xF02010, 0.9, 70},
+                    AffineTransform::translation(100.25, 330.5)},
+        TwoStopCase{"turnedAndSquashed",
+                    true,
+                    {0x000000, 0, 80},
+                    {0x204060, 0.7, 160},
+                    AffineTransform::scaling(0.6, 0.25)
+                        .then(AffineTransform::rotation(0.7))
+                        .then(AffineTransform::translation(300, 200))},
+        TwoStopCase{"centreOffThePicture",
+                    false,
+                    {0xFFFFFF, 0.2, 30},
+                    {0x000000, 1, 30},
+                    AffineTransform::translation(-150, 500)}),
+    [](const auto& info) { return info.param.name; });
 
 } // namespace
 } // namespace raster
