@@ -1,0 +1,261 @@
+#include "lumeno/dialogs/SaveDialog.h"
+
+#include "kit/assets/Assets.h"
+#include "kit/dialogs/DialogManager.h"
+#include "kit/dialogs/events/DialogEvent.h"
+#include "lumeno/components/LabelButton.h"
+#include "lumeno/dialogs/ButtonRow.h"
+#include "lumeno/view/TakePart.h"
+#include "platform/display/Clip.h"
+#include "platform/display/Stage.h"
+#include "platform/display/StateButton.h"
+#include "platform/display/TextField.h"
+#include "platform/events/FocusEvent.h"
+#include "platform/events/MouseEvent.h"
+#include "platform/motion/Tween.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace lumeno::dialogs {
+
+namespace {
+
+using platform::display::Clip;
+using platform::display::DisplayObject;
+using platform::display::TextField;
+using platform::events::KeyboardEvent;
+
+constexpr const char* ART = "SaveDialogAssets";
+constexpr const char* CANCEL = "Cancel";
+constexpr const char* SAVE = "Save";
+constexpr const char* ENCODING_MESSAGE = "Encoding image, this shouldn't take too long... ";
+constexpr int LOCKED_FRAME = 1;
+constexpr int UNLOCKED_FRAME = 2;
+// The button row stands this far above the panel's bottom edge, and this far left of centre,
+// as in the message dialog.
+constexpr double BUTTON_ROW_MARGIN = 20;
+constexpr double BUTTON_ROW_NUDGE = 3;
+
+// The nearest integer, halves rounded up, kept inside the int range.
+int roundSide(double value) {
+    return static_cast<int>(std::clamp(std::floor(value + 0.5), 0.0, static_cast<double>(INT_MAX)));
+}
+
+// Fields hold decimal digits only, so a text that does not parse is too long for an int.
+int sideIn(const TextField& field) {
+    if (field.text().isEmpty())
+        return 0;
+    bool parsed = false;
+    const qlonglong value = field.text().toLongLong(&parsed);
+    return parsed ? static_cast<int>(std::min<qlonglong>(value, INT_MAX)) : INT_MAX;
+}
+
+void showSide(TextField& field, int side) {
+    field.setText(QString::number(side));
+}
+
+bool isEditingKey(int key) {
+    switch (key) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The part of class T inside holder, or a stand-in added to it where the art lacks one, so a
+// damaged art file still gives a dialog that works.
+template <class T> std::shared_ptr<T> partIn(platform::display::Container& holder, const char* name) {
+    if (auto part = assets::Assets::part<T>(holder, name))
+        return part;
+    auto standIn = std::make_shared<T>();
+    standIn->setName(name);
+    holder.addChild(standIn);
+    return standIn;
+}
+
+} // namespace
+
+SaveDialog::SaveDialog(int width, int height) {
+    takeParts();
+    message_->setText(QStringLiteral("Maximum image size: %1 x %2").arg(maxWidth).arg(maxHeight));
+    showSide(*widthText_, width);
+    showSide(*heightText_, height);
+    if (imageWidth() > 0 && imageHeight() > 0)
+        currentScale_ = static_cast<double>(imageWidth()) / imageHeight();
+    limitOpeningSize();
+    background_->setHeight(background_->height() - BACKGROUND_CUT);
+    buildButtons();
+}
+
+SaveDialog::~SaveDialog() = default;
+
+void SaveDialog::takeParts() {
+    const auto art = assets::Assets::create(ART);
+    const platform::display::Container noArt;
+    const DisplayObject* instance = art ? art.get() : &noArt;
+    // The title keeps the art's text.
+    for (const char* name : {"bg", "title", "message", "resizeControl"})
+        addChild(view::takePart(*instance, name));
+    background_ = getChildByName("bg");
+    message_ = partIn<TextField>(*this, "message");
+    // The fields, the lock and its icon stay inside the resize control, at their art places.
+    resizeControl_ = partIn<platform::display::Container>(*this, "resizeControl");
+    widthText_ = partIn<TextField>(*resizeControl_, "widthText");
+    heightText_ = partIn<TextField>(*resizeControl_, "heightText");
+    lockIcon_ = partIn<Clip>(*resizeControl_, "lockIcon");
+    lockIcon_->setTakesInput(false);
+    partIn<platform::display::StateButton>(*resizeControl_, "lockButton")
+        ->addEventListener(platform::events::MouseEvent::CLICK,
+                           [this](platform::events::Event&) { toggleLock(); });
+    for (auto* field : {widthText_.get(), heightText_.get()}) {
+        field->setEditable(true);
+        listenToField(*field);
+    }
+}
+
+void SaveDialog::listenToField(TextField& field) {
+    field.setKeyFilter(&SaveDialog::acceptsSizeKey);
+    const bool isWidth = &field == widthText_.get();
+    field.addEventListener(platform::events::FocusEvent::FOCUS_OUT,
+                           [this, isWidth](platform::events::Event&) {
+                               if (isWidth)
+                                   checkEditedWidth();
+                               else
+                                   checkEditedHeight();
+                           });
+    // Tab goes to the other field, so the keyboard alone can set both sides.
+    field.addEventListener(KeyboardEvent::KEY_DOWN, [this, isWidth](platform::events::Event& event) {
+        const int key = static_cast<KeyboardEvent&>(event).key();
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && stage())
+            stage()->setFocus(isWidth ? heightText_.get() : widthText_.get());
+    });
+}
+
+void SaveDialog::buildButtons() {
+    buttonRow_ = std::make_shared<ButtonRow>(
+        BUTTON_WIDTH, [this](components::LabelButton& button) { clickButton(button.label()); });
+    buttonRow_->setName("buttonRow");
+    buttonRow_->setButtons({QString::fromLatin1(CANCEL), QString::fromLatin1(SAVE)});
+    addChild(buttonRow_);
+    buttonRow_->setX(background_->width() / 2 - buttonRow_->width() / 2 - BUTTON_ROW_NUDGE);
+    buttonRow_->setY(background_->height() - buttonRow_->height() - BUTTON_ROW_MARGIN);
+}
+
+int SaveDialog::imageWidth() const {
+    return sideIn(*widthText_);
+}
+
+int SaveDialog::imageHeight() const {
+    return sideIn(*heightText_);
+}
+
+bool SaveDialog::acceptsSizeKey(const KeyboardEvent& key) {
+    if (isEditingKey(key.key()))
+        return true;
+    const QString& text = key.text();
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+void SaveDialog::limitOpeningSize() {
+    if (imageWidth() > maxWidth) {
+        showSide(*widthText_, maxWidth);
+        if (lockRatio_)
+            showSide(*heightText_, roundSide(imageWidth() / currentScale_));
+    }
+    if (imageHeight() > maxHeight) {
+        showSide(*heightText_, maxHeight);
+        if (lockRatio_)
+            showSide(*widthText_, roundSide(imageHeight() * currentScale_));
+    }
+}
+
+void SaveDialog::checkEditedWidth() {
+    showSide(*widthText_, std::clamp(imageWidth(), MINIMUM_SIDE, maxWidth));
+    if (!lockRatio_)
+        return;
+    const int height = roundSide(imageWidth() / currentScale_);
+    if (height <= maxHeight) {
+        showSide(*heightText_, height);
+        return;
+    }
+    showSide(*heightText_, maxHeight);
+    showSide(*widthText_, roundSide(maxHeight * currentScale_));
+}
+
+void SaveDialog::checkEditedHeight() {
+    showSide(*heightText_, std::clamp(imageHeight(), MINIMUM_SIDE, maxHeight));
+    if (!lockRatio_)
+        return;
+    const int width = roundSide(imageHeight() * currentScale_);
+    if (width <= maxWidth) {
+        showSide(*widthText_, width);
+        return;
+    }
+    showSide(*widthText_, maxWidth);
+    showSide(*heightText_, roundSide(maxWidth / currentScale_));
+}
+
+void SaveDialog::toggleLock() {
+    lockRatio_ = !lockRatio_;
+    lockIcon_->gotoAndStop(lockRatio_ ? LOCKED_FRAME : UNLOCKED_FRAME);
+    // The ratio locked is the one on screen, not the photo's.
+    if (lockRatio_ && imageWidth() > 0 && imageHeight() > 0)
+        currentScale_ = static_cast<double>(imageWidth()) / imageHeight();
+}
+
+void SaveDialog::clickButton(const QString& label) {
+    if (label == QLatin1String(CANCEL))
+        ::dialogs::DialogManager::removeDialogs();
+    else if (label == QLatin1String(SAVE))
+        dispatchEvent(::dialogs::events::DialogEvent(::dialogs::events::DialogEvent::SAVE));
+}
+
+void SaveDialog::setProgress(int progress) {
+    if (progress < 0 && progress_ >= 0)
+        return;
+    const bool starts = progress_ < 0 && progress >= 0;
+    progress_ = progress;
+    if (starts)
+        startEncoding();
+}
+
+void SaveDialog::startEncoding() {
+    removeChild(*resizeControl_);
+    buttonRow_->setButtons({});
+    message_->setText(QString::fromLatin1(ENCODING_MESSAGE));
+    shrinkFrom_ = background_->height();
+    if (!stage()) {
+        setEncodingShrink(1);
+        return;
+    }
+    shrinkTween_ = std::make_unique<platform::motion::Tween>(
+        stage()->clock(), [this] { return shrink_; },
+        [this](double fraction) { setEncodingShrink(fraction); }, ENCODING_SHRINK_MS,
+        platform::motion::easing::quarticOut);
+    shrinkTween_->start(1);
+}
+
+void SaveDialog::setEncodingShrink(double fraction) {
+    const double span = shrinkFrom_ - ENCODING_HEIGHT;
+    background_->setHeight(shrinkFrom_ - span * fraction);
+    // Moving down by half of what the panel loses on screen keeps it centred where it was.
+    setY(y() + span * (fraction - shrink_) * scaleY() / 2);
+    shrink_ = fraction;
+}
+
+} // namespace lumeno::dialogs

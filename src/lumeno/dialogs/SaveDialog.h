@@ -1,0 +1,90 @@
+#pragma once
+
+#include "lumeno/view/AbstractView.h"
+#include "platform/events/KeyboardEvent.h"
+
+#include <QString>
+#include <memory>
+
+namespace platform::display {
+class Clip;
+class TextField;
+} // namespace platform::display
+
+namespace platform::motion {
+class Tween;
+}
+
+namespace lumeno::dialogs {
+
+class ButtonRow;
+
+// Asks for the size a photo is saved at: two size fields that take decimal digits only, a lock
+// that keeps their ratio, "Cancel" and "Save". It opens with the photo's full size, cut down to
+// the maximum; a field left below 100 or above the maximum is set back inside on focus out, and
+// with the lock on the other side follows it. "Save" raises the save dialog event on the dialog;
+// whoever hears it reads imageWidth() and imageHeight() and sets progress, which turns the dialog
+// into a shrinking encoding notice.
+class SaveDialog : public view::AbstractView {
+public:
+    static constexpr int maxWidth = 2600;
+    static constexpr int maxHeight = 2600;
+    // The smallest side a size field accepts from the user; a side derived under the lock may be
+    // smaller.
+    static constexpr int MINIMUM_SIDE = 100;
+    static constexpr int BUTTON_WIDTH = 150;
+    // The background is shown this much shorter than the art draws it.
+    static constexpr int BACKGROUND_CUT = 50;
+    static constexpr int ENCODING_HEIGHT = 85;
+    static constexpr double ENCODING_SHRINK_MS = 650;
+
+    // width and height: the photo's full size.
+    SaveDialog(int width, int height);
+    ~SaveDialog() override;
+
+    // The sizes in the two fields; an empty field reads 0.
+    int imageWidth() const;
+    int imageHeight() const;
+    bool lockRatio() const { return lockRatio_; }
+    // The locked ratio, width / height.
+    double currentScale() const { return currentScale_; }
+
+    // −1 while editing; 0 or more once encoding. The first value of 0 or more turns the dialog
+    // into the encoding notice; a negative value after that is ignored.
+    int progress() const { return progress_; }
+    void setProgress(int progress);
+
+    // Whether a key may reach a size field: the keys that edit, move in or leave the field, and
+    // keys that type decimal digits, from the main row or the keypad. Any other character is
+    // refused, also among several that arrive at once (pasted), and so are shortcuts such as
+    // Ctrl+V, which type no digit.
+    static bool acceptsSizeKey(const platform::events::KeyboardEvent& key);
+
+private:
+    void takeParts();
+    void buildButtons();
+    void listenToField(platform::display::TextField& field);
+    void limitOpeningSize();
+    void checkEditedWidth();
+    void checkEditedHeight();
+    void toggleLock();
+    void clickButton(const QString& label);
+    void startEncoding();
+    void setEncodingShrink(double fraction);
+
+    std::shared_ptr<platform::display::DisplayObject> background_;
+    std::shared_ptr<platform::display::TextField> message_;
+    std::shared_ptr<platform::display::Container> resizeControl_;
+    std::shared_ptr<platform::display::TextField> widthText_;
+    std::shared_ptr<platform::display::TextField> heightText_;
+    std::shared_ptr<platform::display::Clip> lockIcon_;
+    std::shared_ptr<ButtonRow> buttonRow_;
+    bool lockRatio_ = true;
+    double currentScale_ = 1;
+    int progress_ = -1;
+    double shrinkFrom_ = 0;
+    double shrink_ = 0;
+    std::unique_ptr<platform::motion::Tween> shrinkTween_;
+};
+
+} // namespace lumeno::dialogs
