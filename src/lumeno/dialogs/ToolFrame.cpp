@@ -1,5 +1,6 @@
 #include "lumeno/dialogs/ToolFrame.h"
 
+#include "kit/dialogs/DialogManager.h"
 #include "lumeno/components/LabelButton.h"
 #include "lumeno/dialogs/ButtonRow.h"
 #include "lumeno/events/ToolDialogEvent.h"
@@ -108,9 +109,9 @@ void ToolFrame::stopListeningToKeys() {
 }
 
 void ToolFrame::onKey(KeyboardEvent& event) {
-    // Return belongs to a text field that is being edited.
+    // A modal dialog covers the tool, and Return belongs to a text field that is being edited.
     auto* field = dynamic_cast<platform::display::TextField*>(event.target());
-    if (field && field->isEditable())
+    if (::dialogs::DialogManager::isShowing() || (field && field->isEditable()))
         return;
     if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
         press(APPLY);

@@ -1,4 +1,5 @@
 #include "../view/WorkspaceFixture.h"
+#include "kit/dialogs/DialogManager.h"
 #include "lumeno/components/LabelButton.h"
 #include "lumeno/components/Slider.h"
 #include "lumeno/data/ToolTypes.h"
@@ -7,6 +8,7 @@
 #include "lumeno/dialogs/ChannelsDialog.h"
 #include "lumeno/dialogs/ColorDialog.h"
 #include "lumeno/dialogs/SharpnessDialog.h"
+#include "lumeno/dialogs/SimpleDialog.h"
 #include "lumeno/view/events/ToolsMenuEvent.h"
 #include "platform/display/BitmapView.h"
 #include "platform/display/Clip.h"
@@ -149,6 +151,16 @@ TEST_F(ToolDialogFlow, EnterAndEscapeCloseTheToolLikeItsButtons) {
     h.stage->pressKey(Qt::Key_Return);
     EXPECT_EQ(mainView().currentTool(), nullptr);
     EXPECT_EQ(h.model().bitmapHistory().size(), 2u);
+}
+
+TEST_F(ToolDialogFlow, KeysLeaveTheToolAloneWhileAMessageCoversIt) {
+    auto dialog = openTool<BrightnessDialog>(ToolTypes::BRIGHTNESS);
+    ASSERT_TRUE(dialog);
+    ::dialogs::DialogManager::showDialog<lumeno::dialogs::SimpleDialog>();
+    h.stage->pressKey(Qt::Key_Escape);
+    h.stage->pressKey(Qt::Key_Return);
+    EXPECT_EQ(mainView().currentTool(), dialog);
+    EXPECT_EQ(h.model().bitmapHistory().size(), 1u);
 }
 
 TEST_F(ToolDialogFlow, APressOnTheDialogNeverReachesTheViewsBeneath) {
