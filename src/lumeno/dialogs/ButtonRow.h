@@ -29,7 +29,7 @@ public:
     const std::vector<std::shared_ptr<components::LabelButton>>& buttons() const { return buttons_; }
     // The first button with that label, or nullptr.
     std::shared_ptr<components::LabelButton> button(const QString& label) const;
-    // Stands the buttons side by side again, for a subclass that resized one of them.
+    // Stands the buttons side by side again, after one of them was resized.
     void arrange();
 
 private:

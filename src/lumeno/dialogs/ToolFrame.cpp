@@ -71,6 +71,7 @@ void ToolFrame::setButtons(const QStringList& labels) {
 }
 
 void ToolFrame::positionButtons() {
+    buttonContainer_->arrange();
     buttonContainer_->setX(bg_->width() / 2 - buttonContainer_->width() / 2 - 3);
     buttonContainer_->setY(bg_->height() - buttonContainer_->height() - buttonsAboveFoot_);
 }

@@ -43,7 +43,8 @@ public:
 
     // Replaces the button row with one button per label, in order.
     void setButtons(const QStringList& labels);
-    // Centres the row near the background's foot.
+    // Stands the buttons side by side again (a tool may have resized one) and centres the row
+    // near the background's foot.
     void positionButtons();
     // The outcome of a button, by its label: "Discard" discards, any other label applies.
     // Tools with other buttons override it.

@@ -105,6 +105,16 @@ TEST_F(ToolDialogFrame, LaysOutTheDefaultBoxWithTheArtTitleAndTwoButtons) {
     EXPECT_DOUBLE_EQ(row.y(), 240 - row.height() - 20);
 }
 
+TEST_F(ToolDialogFrame, ANarrowedButtonPullsItsNeighboursAlongWhenTheRowIsLaidOutAgain) {
+    auto dialog = open<PlainDialog>();
+    dialog->setButtons({"<<", "Discard", "Apply"});
+    dialog->buttonContainer()->button("<<")->setWidth(50);
+    dialog->positionButtons();
+    EXPECT_DOUBLE_EQ(dialog->buttonContainer()->button("Discard")->x(), 60);
+    EXPECT_DOUBLE_EQ(dialog->buttonContainer()->button("Apply")->x(), 160);
+    EXPECT_DOUBLE_EQ(dialog->buttonContainer()->x(), 200 - 250 / 2.0 - 3);
+}
+
 struct OutcomeCase {
     QStringList buttons;
     QString pressed;
