@@ -247,5 +247,12 @@ TEST_F(SaveDialogTest, EncodingShrinksThePanelToANoticeThatStaysCentred) {
     EXPECT_DOUBLE_EQ(dialog->y(), startY + 165);
 }
 
+TEST_F(SaveDialogTest, OffStageTheEncodingNoticeTakesItsSizeAtOnce) {
+    SaveDialog offStage(800, 600);
+    offStage.setProgress(0);
+    EXPECT_DOUBLE_EQ(assets::Assets::part(offStage, "bg")->height(), 85);
+    EXPECT_DOUBLE_EQ(offStage.y(), 165 / 2.0);
+}
+
 } // namespace
 } // namespace lumeno::dialogs
