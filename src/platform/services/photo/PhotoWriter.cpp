@@ -9,13 +9,10 @@ namespace platform::services {
 
 namespace {
 
-// QImageWriter's PNG quality q is zlib level (100 − q) × 9 / 91, truncated; this is the
-// quality that gives the level.
+// QImageWriter's PNG quality q becomes zlib level (100 − q) × 9 / 91, truncated; this is the
+// highest quality that still gives the level.
 int qualityFor(int level) {
-    for (int quality = 100; quality >= 0; --quality)
-        if ((100 - quality) * 9 / 91 >= level)
-            return quality;
-    return 0;
+    return 100 - (level * 91 + 8) / 9;
 }
 
 PhotoWriter::Result failure(const QString& path, const QString& problem) {

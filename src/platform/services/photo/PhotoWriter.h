@@ -11,9 +11,9 @@ namespace platform::services {
 // never leaves a half-written photo under a real name.
 class PhotoWriter {
 public:
-    // The zlib level of the PNG's compression. Photos barely shrink past the fast levels, while
-    // the time grows several-fold; see docs/PERFORMANCE.md.
-    static constexpr int COMPRESSION_LEVEL = 3;
+    // The zlib level of the PNG's compression. A photo's file shrinks by a few per cent a level
+    // beyond it while the time grows by half or more; see docs/PERFORMANCE.md.
+    static constexpr int COMPRESSION_LEVEL = 2;
 
     struct Result {
         bool ok = false;

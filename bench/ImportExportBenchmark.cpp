@@ -1,0 +1,298 @@
+// Opening a camera photo for a 1920 × 1080 screen and saving an export of 2600 × 1951, each
+// beside libvips doing the same job from its command line in the same run: vipsthumbnail for
+// the import, vips pngsave at its default compression for the export. Our code runs on one
+// thread and vips with VIPS_CONCURRENCY=1. Times are wall-clock per call; the vips figures
+// include starting its process, which bench_vips_startup measures alone.
+
+#include "platform/services/photo/PhotoDecoder.h"
+#include "platform/services/photo/PhotoWriter.h"
+#include "raster/ResampleBilinear.h"
+#include "raster/ThreadPool.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <malloc.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using platform::services::DecodedPhoto;
+using platform::services::PhotoDecoder;
+using platform::services::PhotoWriter;
+
+constexpr int CAMERA_WIDTH = 4032;
+constexpr int CAMERA_HEIGHT = 3024;
+constexpr int STAGE_WIDTH = 1920;
+constexpr int STAGE_HEIGHT = 1080;
+// What the import makes of the camera photo on that stage: maxPx 918.
+constexpr int IMPORTED_WIDTH = 1224;
+constexpr int IMPORTED_HEIGHT = 918;
+constexpr int EXPORT_WIDTH = 2600;
+constexpr int EXPORT_HEIGHT = 1951;
+constexpr int CAMERA_QUALITY = 92;
+constexpr const char* EXPORT_NAME = "LMN-0F1E2D3C4B5A69788796A5B4C3D2E1F0.png";
+
+// A camera-like picture: soft colour fields, a few hard edges and sensor grain, so the JPEG
+// has the size (about 1 byte a pixel) and the entropy of a real photo.
+QImage cameraPicture() {
+    QImage image(CAMERA_WIDTH, CAMERA_HEIGHT, QImage::Format_RGB32);
+    std::uint32_t noise = 2463534242u;
+    for (int y = 0; y < CAMERA_HEIGHT; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < CAMERA_WIDTH; ++x) {
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            const int grain = static_cast<int>(noise % 13) - 6;
+            const bool edge = ((x / 300) + (y / 220)) % 3 == 0;
+            const int r = 60 + 150 * x / CAMERA_WIDTH + (edge ? 40 : 0) + grain;
+            const int g = 40 + 170 * y / CAMERA_HEIGHT + grain;
+            const int b = 200 - 120 * (x + y) / (CAMERA_WIDTH + CAMERA_HEIGHT) - (edge ? 50 : 0) + grain;
+            row[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
+        }
+    }
+    return image;
+}
+
+// The files every case reads, made once per run in a folder of their own.
+struct Files {
+    QTemporaryDir folder;
+    QString camera;
+    QString exportSource; // the export bitmap in vips' own format, which it reads at once
+    raster::BitmapPtr exportBitmap;
+    QString out(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
+};
+
+std::string quoted(const QString& path) {
+    return QStringLiteral("'%1'").arg(path).toStdString();
+}
+
+bool run(const std::string& command) {
+    return std::system(("VIPS_CONCURRENCY=1 " + command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+bool vipsInstalled() {
+    static const bool installed = run("vips --version");
+    return installed;
+}
+
+const Files& files() {
+    static const Files made = [] {
+        Files files;
+        files.camera = files.out("camera.jpg");
+        QImageWriter writer(files.camera, "jpeg");
+        writer.setQuality(CAMERA_QUALITY);
+        writer.write(cameraPicture());
+        // The export resamples the edited photo, here the camera photo's import, up to 2600 wide.
+        DecodedPhoto decoded = PhotoDecoder::decode(files.camera, STAGE_WIDTH, STAGE_HEIGHT);
+        files.exportBitmap = raster::resampleBilinear(*decoded.takeUpright(), EXPORT_WIDTH, EXPORT_HEIGHT);
+        const QString png = files.out("export-source.png");
+        PhotoWriter::write(*files.exportBitmap, files.folder.path(), "export-source.png");
+        files.exportSource = files.out("export-source.v");
+        if (vipsInstalled())
+            run("vips copy " + quoted(png) + " " + quoted(files.exportSource));
+        return files;
+    }();
+    return made;
+}
+
+void importPhoto(benchmark::State& state) {
+    raster::ThreadPool::setThreadCount(1);
+    const Files& input = files();
+    for (auto _ : state) {
+        DecodedPhoto decoded = PhotoDecoder::decode(input.camera, STAGE_WIDTH, STAGE_HEIGHT);
+        raster::BitmapPtr photo = decoded.takeUpright();
+        benchmark::DoNotOptimize(photo->pixels());
+    }
+    state.counters["jpeg_MB"] = QFileInfo(input.camera).size() / 1e6;
+}
+BENCHMARK(importPhoto)
+    ->Name("import_4032x3024_jpeg_for_1920x1080")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void vipsThumbnail(benchmark::State& state) {
+    if (!vipsInstalled()) {
+        state.SkipWithError("libvips-tools is not installed (scripts/install-deps --bench)");
+        return;
+    }
+    const Files& input = files();
+    const std::string command = "vipsthumbnail " + quoted(input.camera) + " --size " +
+                                std::to_string(IMPORTED_WIDTH) + "x" + std::to_string(IMPORTED_HEIGHT) +
+                                " -o " + quoted(input.out("thumbnail.v"));
+    for (auto _ : state)
+        if (!run(command))
+            state.SkipWithError("vipsthumbnail failed");
+}
+BENCHMARK(vipsThumbnail)
+    ->Name("vipsthumbnail_4032x3024_jpeg_to_1224x918")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void vipsStartup(benchmark::State& state) {
+    if (!vipsInstalled()) {
+        state.SkipWithError("libvips-tools is not installed (scripts/install-deps --bench)");
+        return;
+    }
+    for (auto _ : state)
+        run("vips --version");
+}
+BENCHMARK(vipsStartup)->Name("bench_vips_startup")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A line of /proc/self/status such as "VmHWM:  12345 kB", in kilobytes.
+long statusKilobytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stol(line.substr(field.size() + 1));
+    return -1;
+}
+
+bool importOnce(const QString& camera) {
+    DecodedPhoto decoded = PhotoDecoder::decode(camera, STAGE_WIDTH, STAGE_HEIGHT);
+    const raster::BitmapPtr photo = decoded.takeUpright();
+    return photo != nullptr;
+}
+
+// The import's peak memory, measured in a child process that does nothing else. A first import
+// there brings in every page of code and every table the import touches; then the resident
+// high-water mark is reset to the resident size ("5" into clear_refs) and a second import
+// raises it by what that import holds at its peak. Large blocks come straight from mmap in the
+// child, so heap pages freed earlier cannot hide part of the peak.
+long importPeakKilobytes(const QString& camera) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        long grown = -1;
+        if (importOnce(camera)) {
+            malloc_trim(0);
+            const long baseline = statusKilobytes("VmRSS");
+            std::ofstream("/proc/self/clear_refs") << "5";
+            if (importOnce(camera))
+                grown = statusKilobytes("VmHWM") - baseline;
+        }
+        [[maybe_unused]] const auto written = write(pipeEnds[1], &grown, sizeof grown);
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    long grown = -1;
+    if (read(pipeEnds[0], &grown, sizeof grown) != sizeof grown)
+        grown = -1;
+    close(pipeEnds[0]);
+    waitpid(child, nullptr, 0);
+    return grown;
+}
+
+// vipsthumbnail's whole-process peak, libraries included, for comparison only.
+long vipsThumbnailPeakKilobytes(const Files& input) {
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("VIPS_CONCURRENCY", "1", 1);
+        const std::string camera = input.camera.toStdString();
+        const std::string out = input.out("thumbnail.v").toStdString();
+        const std::string size = std::to_string(IMPORTED_WIDTH) + "x" + std::to_string(IMPORTED_HEIGHT);
+        execlp("vipsthumbnail", "vipsthumbnail", camera.c_str(), "--size", size.c_str(), "-o", out.c_str(),
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+void importPeakMemory(benchmark::State& state) {
+    raster::ThreadPool::setThreadCount(1);
+    const Files& input = files();
+    long peak = -1;
+    for (auto _ : state)
+        peak = importPeakKilobytes(input.camera);
+    if (peak < 0) {
+        state.SkipWithError("the measuring child failed");
+        return;
+    }
+    const double bitmapMegabytes = IMPORTED_WIDTH * IMPORTED_HEIGHT * 4 / 1e6;
+    state.counters["peak_MB"] = peak * 1024 / 1e6;
+    state.counters["bitmap_MB"] = bitmapMegabytes;
+    state.counters["peak_per_bitmap"] = peak * 1024 / 1e6 / bitmapMegabytes;
+    if (vipsInstalled())
+        state.counters["vips_process_peak_MB"] = vipsThumbnailPeakKilobytes(input) * 1024 / 1e6;
+}
+BENCHMARK(importPeakMemory)
+    ->Name("import_peak_memory")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void savePhoto(benchmark::State& state) {
+    const Files& input = files();
+    PhotoWriter::Result result;
+    for (auto _ : state)
+        result = PhotoWriter::write(*input.exportBitmap, input.folder.path(), EXPORT_NAME);
+    if (!result.ok)
+        state.SkipWithError("the write failed");
+    state.counters["png_MB"] = QFileInfo(result.path).size() / 1e6;
+}
+BENCHMARK(savePhoto)->Name("save_2600x1951_png")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same encoder at zlib levels 1 to 6 (6 is what Qt uses when given no quality), to show
+// where the writer's level stands; 8 and 9 take about 30 and 45 times level 2's time.
+void qtPngAtLevel(benchmark::State& state) {
+    const Files& input = files();
+    const raster::BitmapData& bitmap = *input.exportBitmap;
+    const QImage image(reinterpret_cast<const uchar*>(bitmap.pixels()), bitmap.width(), bitmap.height(),
+                       QImage::Format_RGB32);
+    const int level = static_cast<int>(state.range(0));
+    QByteArray png;
+    for (auto _ : state) {
+        png.clear();
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        // The quality whose mapping (100 − q) × 9 / 91 lands on the level.
+        writer.setQuality(100 - (level * 91 + 8) / 9);
+        writer.write(image);
+    }
+    state.counters["png_MB"] = png.size() / 1e6;
+}
+BENCHMARK(qtPngAtLevel)
+    ->Name("qt_png_2600x1951_at_level")
+    ->DenseRange(1, 6)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void vipsPngSave(benchmark::State& state) {
+    if (!vipsInstalled()) {
+        state.SkipWithError("libvips-tools is not installed (scripts/install-deps --bench)");
+        return;
+    }
+    const Files& input = files();
+    const QString out = input.out("vips.png");
+    const std::string command = "vips pngsave " + quoted(input.exportSource) + " " + quoted(out);
+    for (auto _ : state)
+        if (!run(command))
+            state.SkipWithError("vips pngsave failed");
+    state.counters["png_MB"] = QFileInfo(out).size() / 1e6;
+}
+BENCHMARK(vipsPngSave)->Name("vips_pngsave_2600x1951")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
