@@ -25,11 +25,14 @@ struct Box {
     bool identity = true;
 };
 
+// Keeps every box sum of 16-bit values below 2^31.
+constexpr double MAX_AMOUNT = 32767;
+
 Box boxFor(double amount, int length) {
     Box box;
     // Beyond twice the picture's length a wider box changes next to nothing; the cap keeps the
     // padding bounded.
-    amount = std::min(amount, 2.0 * length + 1);
+    amount = std::min({amount, 2.0 * length + 1, MAX_AMOUNT});
     if (!(amount > 1))
         return box;
     const double half = (amount - 1) / 2;
@@ -40,11 +43,14 @@ Box boxFor(double amount, int length) {
     return box;
 }
 
+// Values here are never negative and far below 2^31, where the signed conversion (one vector
+// instruction) rounds like the unsigned one.
 inline std::uint32_t rounded(float value) {
-    return static_cast<std::uint32_t>(value + 0.5f);
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(value + 0.5f));
 }
 
-void premultiply(const std::uint32_t* __restrict row, int width, std::uint32_t* __restrict out) {
+__attribute__((target_clones("avx2", "default"))) void premultiply(const std::uint32_t* __restrict row,
+                                                                   int width, std::uint32_t* __restrict out) {
     for (int x = 0; x < width; ++x) {
         const std::uint32_t p = row[x];
         const std::uint32_t a = p >> 24;
@@ -63,41 +69,60 @@ void prefixSums(const std::uint32_t* __restrict line, std::uint32_t* __restrict 
         sums[k] = sums[k - 4] + line[k];
 }
 
+// Every sum stays below 2^31 (see MAX_AMOUNT), so the signed conversion serves here too.
+inline float toFloat(std::uint32_t value) {
+    return static_cast<float>(static_cast<std::int32_t>(value));
+}
+
+inline std::uint32_t boxValue(std::uint32_t whole, std::uint32_t ends, float fraction, float scale) {
+    return rounded((toFloat(whole) + fraction * toFloat(ends)) * scale);
+}
+
 // Box sums read off the running sums: the whole taps are a difference of two running sums and
 // the fractional end taps come from the line, so the loop runs across x without a carried sum.
 __attribute__((target_clones("avx2", "default"))) void
 boxAcross(const std::uint32_t* __restrict line, const std::uint32_t* __restrict sums,
           std::uint32_t* __restrict out, std::size_t count, std::size_t wholeSpan, std::size_t endSpan,
           float fraction, float scale) {
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::uint32_t whole = sums[k + wholeSpan] - sums[k];
-        out[k] = rounded((float(whole) + fraction * float(line[k] + line[k + endSpan])) * scale);
+    for (std::size_t k = 0; k < count; ++k)
+        out[k] = boxValue(sums[k + wholeSpan] - sums[k], line[k] + line[k + endSpan], fraction, scale);
+}
+
+// Narrow boxes add their few whole taps directly, a chunk at a time so the sums stay in L1; the
+// integer sums equal those read off running sums, so the bytes do not depend on the method.
+constexpr int MAX_DIRECT_REACH = 3;
+
+__attribute__((target_clones("avx2", "default"))) void
+boxAcrossDirect(const std::uint32_t* __restrict line, std::uint32_t* __restrict out, std::size_t count,
+                std::size_t taps, std::size_t endSpan, float fraction, float scale) {
+    constexpr std::size_t CHUNK = 1024;
+    std::uint32_t whole[CHUNK];
+    for (std::size_t start = 0; start < count; start += CHUNK) {
+        const std::size_t n = std::min(CHUNK, count - start);
+        const std::uint32_t* in = line + start;
+        for (std::size_t k = 0; k < n; ++k)
+            whole[k] = in[k + 4];
+        for (std::size_t tap = 2; tap <= taps; ++tap)
+            for (std::size_t k = 0; k < n; ++k)
+                whole[k] += in[k + 4 * tap];
+        for (std::size_t k = 0; k < n; ++k)
+            out[start + k] = boxValue(whole[k], in[k] + in[k + endSpan], fraction, scale);
     }
 }
 
-// The passes across one row, kept in `line`: 4 values a pixel with `reach + 1` pixels of edge
-// copies on each side.
-void blurLine(std::uint32_t* line, int width, const Box& box, int passes, std::vector<std::uint32_t>& sums,
-              std::vector<std::uint32_t>& result) {
-    const std::size_t pad = static_cast<std::size_t>(box.reach) + 1;
-    const std::size_t count = 4 * static_cast<std::size_t>(width);
-    const std::size_t total = count + 8 * pad;
-    std::uint32_t* pixels = line + 4 * pad;
-    sums.resize(total);
-    result.resize(count);
-    for (int pass = 0; pass < passes; ++pass) {
-        for (std::size_t i = 1; i <= pad; ++i)
-            for (std::size_t c = 0; c < 4; ++c) {
-                pixels[c - 4 * i] = pixels[c];
-                pixels[count - 4 + c + 4 * i] = pixels[count - 4 + c];
-            }
-        prefixSums(line, sums.data(), total);
-        // The box of pixel x spans padded pixels x + 1 .. x + 2·pad − 1 whole and x and x + 2·pad
-        // by the fraction; sums[4·x] holds everything up to padded pixel x.
-        boxAcross(line, sums.data(), result.data(), count, 4 * (2 * pad - 1), 8 * pad, box.fraction,
-                  box.scale);
-        std::copy(result.begin(), result.end(), pixels);
-    }
+__attribute__((target_clones("avx2", "default"))) void narrow(const std::uint32_t* __restrict in,
+                                                              std::size_t count, Value* __restrict out) {
+    for (std::size_t k = 0; k < count; ++k)
+        out[k] = static_cast<Value>(in[k]);
+}
+
+// Copies the first and last pixel of a line into its `pad` pixels of padding on each side.
+void padEdges(std::uint32_t* pixels, std::size_t count, std::size_t pad) {
+    for (std::size_t i = 1; i <= pad; ++i)
+        for (std::size_t c = 0; c < 4; ++c) {
+            pixels[c - 4 * i] = pixels[c];
+            pixels[count - 4 + c + 4 * i] = pixels[count - 4 + c];
+        }
 }
 
 __attribute__((target_clones("avx2", "default"))) void
@@ -105,7 +130,7 @@ boxDown(const Value* __restrict above, const Value* __restrict below, const Valu
         std::uint32_t* __restrict sum, Value* __restrict out, std::size_t count, float fraction,
         float scale) {
     for (std::size_t k = 0; k < count; ++k) {
-        out[k] = static_cast<Value>(rounded((float(sum[k]) + fraction * float(above[k] + below[k])) * scale));
+        out[k] = static_cast<Value>(boxValue(sum[k], above[k] + below[k], fraction, scale));
         sum[k] += below[k] - leaving[k];
     }
 }
@@ -144,64 +169,164 @@ void blurColumns(const Value* in, Value* out, int width, int height, int first, 
 }
 
 // Per-band scratch for the passes across: premultiplies a source row, blurs it and hands the
-// values over as 16-bit.
+// values over as 16-bit. Two padded lines take turns as input and output of the passes.
 class RowBlurrer {
 public:
     RowBlurrer(int width, const Box& box, int passes)
-        : width_(width), box_(box), passes_(passes),
-          line_((static_cast<std::size_t>(width) + 2 * (static_cast<std::size_t>(box.reach) + 1)) * 4) {}
+        : count_(4 * static_cast<std::size_t>(width)), pad_(static_cast<std::size_t>(box.reach) + 1),
+          box_(box),
+          passes_(box.identity ? 0 : passes), lines_{std::vector<std::uint32_t>(count_ + 8 * pad_),
+                                                     std::vector<std::uint32_t>(count_ + 8 * pad_)} {
+        if (box.reach > MAX_DIRECT_REACH)
+            sums_.resize(count_ + 8 * pad_);
+    }
 
     void blur(const std::uint32_t* row, Value* out) {
-        std::uint32_t* pixels = line_.data() + 4 * (static_cast<std::size_t>(box_.reach) + 1);
-        premultiply(row, width_, pixels);
-        if (!box_.identity)
-            blurLine(line_.data(), width_, box_, passes_, sums_, result_);
-        std::copy(pixels, pixels + 4 * static_cast<std::size_t>(width_), out);
+        premultiply(row, static_cast<int>(count_ / 4), interior(0));
+        int current = 0;
+        for (int pass = 0; pass < passes_; ++pass) {
+            across(lines_[current].data(), interior(1 - current));
+            current = 1 - current;
+        }
+        narrow(interior(current), count_, out);
     }
 
 private:
-    int width_;
+    std::uint32_t* interior(int line) { return lines_[line].data() + 4 * pad_; }
+
+    // The box of pixel x spans padded pixels x + 1 .. x + 2·pad − 1 whole and x and x + 2·pad by
+    // the fraction.
+    void across(std::uint32_t* line, std::uint32_t* out) {
+        padEdges(line + 4 * pad_, count_, pad_);
+        const std::size_t total = count_ + 8 * pad_;
+        if (box_.reach <= MAX_DIRECT_REACH) {
+            boxAcrossDirect(line, out, count_, 2 * pad_ - 1, 8 * pad_, box_.fraction, box_.scale);
+            return;
+        }
+        prefixSums(line, sums_.data(), total);
+        boxAcross(line, sums_.data(), out, count_, 4 * (2 * pad_ - 1), 8 * pad_, box_.fraction, box_.scale);
+    }
+
+    std::size_t count_;
+    std::size_t pad_;
     Box box_;
     int passes_;
-    std::vector<std::uint32_t> line_;
+    std::vector<std::uint32_t> lines_[2];
     std::vector<std::uint32_t> sums_;
-    std::vector<std::uint32_t> result_;
 };
 
-// One pass each way without a picture-size buffer: each band keeps the rows its window down
-// needs in a ring, blurred across on arrival (rows next to a band are blurred by both bands).
-void blurOnceStreamed(BitmapData& target, const BitmapData& source, int width, int height, const Box& across,
-                      const Box& down, std::size_t rowCost) {
+// The passes of one band, streamed: level 0 holds source rows blurred across, level p the rows
+// after p passes down, each in a ring just deep enough for the window of the level below it.
+// Rows are made on demand, in order, so no picture-size buffer is needed; the rows a band's
+// windows reach beyond its own are made by both neighbouring bands, which keeps the bytes
+// independent of the split.
+class StreamedBand {
+public:
+    StreamedBand(const BitmapData& source, const Box& across, const Box& down, int passes, int first)
+        : source_(source), height_(source.height()), stride_(static_cast<std::size_t>(source.width()) * 4),
+          down_(down), rows_(source.width(), across, passes),
+          ringRows_(std::min(2 * down.reach + 3, height_)), levels_(static_cast<std::size_t>(passes) + 1) {
+        int lowest = first;
+        for (int level = passes; level >= 0; --level) {
+            Level& l = levels_[static_cast<std::size_t>(level)];
+            l.ring.resize(stride_ * static_cast<std::size_t>(ringRows_));
+            l.next = lowest;
+            if (level > 0)
+                l.sum.assign(stride_, 0);
+            lowest = std::max(lowest - down.reach - 1, 0);
+        }
+    }
+
+    // The fully blurred row y, y at or after the previous call's.
+    const Value* row(int y) { return rowOf(static_cast<int>(levels_.size()) - 1, y); }
+
+private:
+    struct Level {
+        std::vector<Value> ring;
+        std::vector<std::uint32_t> sum;
+        int next = 0; // the next row to make
+        bool summed = false;
+    };
+
+    Value* slot(Level& level, int y) {
+        return level.ring.data() + stride_ * static_cast<std::size_t>(y % ringRows_);
+    }
+
+    const Value* rowOf(int level, int y) {
+        Level& l = levels_[static_cast<std::size_t>(level)];
+        for (; l.next <= y; ++l.next)
+            make(level, l.next);
+        return slot(l, y);
+    }
+
+    const Value* below(int level, int y) { return rowOf(level, std::clamp(y, 0, height_ - 1)); }
+
+    void make(int level, int y) {
+        Level& l = levels_[static_cast<std::size_t>(level)];
+        if (level == 0) {
+            rows_.blur(source_.row(y), slot(l, y));
+            return;
+        }
+        const int reach = down_.reach;
+        if (!l.summed) {
+            for (int i = -reach; i <= reach; ++i) {
+                const Value* r = below(level - 1, y + i);
+                for (std::size_t k = 0; k < stride_; ++k)
+                    l.sum[k] += r[k];
+            }
+            l.summed = true;
+        }
+        // The lowest row last: fetching the highest may push older rows out of the ring.
+        const Value* incoming = below(level - 1, y + reach + 1);
+        boxDown(below(level - 1, y - reach - 1), incoming, below(level - 1, y - reach), l.sum.data(),
+                slot(l, y), stride_, down_.fraction, down_.scale);
+    }
+
+    const BitmapData& source_;
+    int height_;
+    std::size_t stride_;
+    Box down_;
+    RowBlurrer rows_;
+    int ringRows_;
+    std::vector<Level> levels_;
+};
+
+void blurStreamed(BitmapData& target, const BitmapData& source, int width, int height, const Box& across,
+                  const Box& down, int passes, std::size_t rowCost) {
+    const std::uint32_t alphaFloor = target.transparent() ? 0u : 0xFF000000u;
+    ThreadPool::forRows(height, rowCost, [&](int first, int end) {
+        StreamedBand band(source, across, down, passes, first);
+        for (int y = first; y < end; ++y)
+            unpremultiply(band.row(y), width, target.row(y), alphaFloor);
+    });
+}
+
+// For windows so tall that the rings of every level would outweigh whole pictures: all rows
+// across into one buffer, then each pass down into the other.
+void blurBuffered(BitmapData& target, const BitmapData& source, int width, int height, const Box& across,
+                  const Box& down, int passes, std::size_t rowCost) {
     const int sw = source.width();
     const int sh = source.height();
     const std::size_t stride = static_cast<std::size_t>(sw) * 4;
-    const int reach = down.reach;
-    const int ringRows = 2 * reach + 3;
+    // Left uninitialised: every value is written before it is read.
+    std::unique_ptr<Value[]> buffer(new Value[stride * static_cast<std::size_t>(sh)]);
+    ThreadPool::forRows(sh, sw, [&](int first, int end) {
+        RowBlurrer rows(sw, across, passes);
+        for (int y = first; y < end; ++y)
+            rows.blur(source.row(y), buffer.get() + stride * static_cast<std::size_t>(y));
+    });
+    std::unique_ptr<Value[]> other(new Value[stride * static_cast<std::size_t>(sh)]);
+    for (int pass = 0; pass < passes; ++pass) {
+        ThreadPool::forRows(sh, rowCost, [&](int first, int end) {
+            blurColumns(buffer.get(), other.get(), sw, sh, first, end, down);
+        });
+        buffer.swap(other);
+    }
     const std::uint32_t alphaFloor = target.transparent() ? 0u : 0xFF000000u;
-    ThreadPool::forRows(height, rowCost, [&](int first, int end) {
-        RowBlurrer rows(sw, across, 1);
-        std::vector<Value> ring(stride * static_cast<std::size_t>(ringRows));
-        std::vector<Value> blurred(stride);
-        std::vector<std::uint32_t> sum(stride, 0);
-        auto slot = [&](int y) {
-            return ring.data() + stride * static_cast<std::size_t>(((y % ringRows) + ringRows) % ringRows);
-        };
-        auto load = [&](int y) { rows.blur(source.row(std::clamp(y, 0, sh - 1)), slot(y)); };
-        for (int y = first - reach - 1; y <= first + reach + 1; ++y)
-            load(y);
-        for (int y = first - reach; y <= first + reach; ++y) {
-            const Value* r = slot(y);
-            for (std::size_t k = 0; k < stride; ++k)
-                sum[k] += r[k];
-        }
-        for (int y = first; y < end; ++y) {
-            boxDown(slot(y - reach - 1), slot(y + reach + 1), slot(y - reach), sum.data(), blurred.data(),
-                    stride, down.fraction, down.scale);
-            unpremultiply(blurred.data(), width, target.row(y), alphaFloor);
-            // The row leaving the window makes room for the one the next window needs.
-            if (y + 1 < end)
-                load(y + reach + 2);
-        }
+    ThreadPool::forRows(height, width, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+            unpremultiply(buffer.get() + stride * static_cast<std::size_t>(y), width, target.row(y),
+                          alphaFloor);
     });
 }
 
@@ -223,41 +348,32 @@ void BlurFilter::run(BitmapData& target, const BitmapData& source, int width, in
             target.copyPixels(source, {0, 0, width, height}, {0, 0});
         return;
     }
-    // Each band starts its window down from scratch; longer bands keep that cost small.
-    const int sw = source.width();
-    const std::size_t rowCost = std::max<std::size_t>(static_cast<std::size_t>(sw) / (2 * down.reach + 3), 1);
-    if (passes == 1 && !down.identity && &target != &source) {
-        blurOnceStreamed(target, source, width, height, across, down, rowCost);
+    if (down.identity) {
+        // Across only: each row on its own, through a scratch row, so in place is safe too.
+        const std::uint32_t alphaFloor = target.transparent() ? 0u : 0xFF000000u;
+        ThreadPool::forRows(height, width, [&](int first, int end) {
+            RowBlurrer rows(source.width(), across, passes);
+            std::vector<Value> blurred(static_cast<std::size_t>(source.width()) * 4);
+            for (int y = first; y < end; ++y) {
+                rows.blur(source.row(y), blurred.data());
+                unpremultiply(blurred.data(), width, target.row(y), alphaFloor);
+            }
+        });
         return;
     }
-    // The blur sees the whole source; only the shared area is written at the end.
+    // Each band starts its windows down from scratch; longer bands keep that cost small.
     const int sh = source.height();
-    const std::size_t stride = static_cast<std::size_t>(sw) * 4;
-    // Left uninitialised: every value is written before it is read.
-    std::unique_ptr<Value[]> buffer(new Value[stride * static_cast<std::size_t>(sh)]);
-
-    ThreadPool::forRows(sh, sw, [&](int first, int end) {
-        RowBlurrer rows(sw, across, passes);
-        for (int y = first; y < end; ++y)
-            rows.blur(source.row(y), buffer.get() + stride * static_cast<std::size_t>(y));
-    });
-
-    if (!down.identity) {
-        std::unique_ptr<Value[]> other(new Value[stride * static_cast<std::size_t>(sh)]);
-        for (int pass = 0; pass < passes; ++pass) {
-            ThreadPool::forRows(sh, rowCost, [&](int first, int end) {
-                blurColumns(buffer.get(), other.get(), sw, sh, first, end, down);
-            });
-            buffer.swap(other);
-        }
+    const int ringRows = std::min(2 * down.reach + 3, sh);
+    const std::size_t rowCost = std::max<std::size_t>(
+        static_cast<std::size_t>(source.width()) / static_cast<std::size_t>(ringRows * passes), 1);
+    if (static_cast<std::size_t>(ringRows) * (static_cast<std::size_t>(passes) + 1) >
+        static_cast<std::size_t>(sh)) {
+        blurBuffered(target, source, width, height, across, down, passes, rowCost);
+        return;
     }
-
-    const std::uint32_t alphaFloor = target.transparent() ? 0u : 0xFF000000u;
-    ThreadPool::forRows(height, width, [&](int first, int end) {
-        for (int y = first; y < end; ++y)
-            unpremultiply(buffer.get() + stride * static_cast<std::size_t>(y), width, target.row(y),
-                          alphaFloor);
-    });
+    // Bands read rows that neighbouring bands write, so a blur in place reads from a copy.
+    const BitmapPtr copy = &target == &source ? source.clone() : nullptr;
+    blurStreamed(target, copy ? *copy : source, width, height, across, down, passes, rowCost);
 }
 
 } // namespace raster
