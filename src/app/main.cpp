@@ -3,6 +3,7 @@
 #include "platform/display/Stage.h"
 #include "platform/host/HostWindow.h"
 #include "platform/motion/QtFrameClock.h"
+#include "platform/services/QtLinkOpener.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     lumeno::Services services;
     services.analytics = std::make_shared<net::MeasurementProtocolClient>(
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    services.links = std::make_shared<platform::services::QtLinkOpener>();
     lumeno::Lumeno lumeno(*stage, std::move(services));
     clock.start();
     return QApplication::exec();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/net/AnalyticsClient.h"
+#include "platform/services/LinkOpener.h"
 
 #include <QString>
 
@@ -14,6 +15,8 @@ struct Services {
     std::shared_ptr<net::AnalyticsClient> analytics;
     // Where the settings file lives; empty means the application's own data folder.
     QString settingsFolder;
+    // Opens the store links; none opens nothing.
+    std::shared_ptr<platform::services::LinkOpener> links = nullptr;
 };
 
 } // namespace lumeno

@@ -5,6 +5,7 @@
 #include "platform/display/Stage.h"
 #include "platform/motion/ManualClock.h"
 #include "support/RecordingAnalyticsClient.h"
+#include "support/RecordingLinkOpener.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -21,6 +22,7 @@ struct AppHarness {
     lumeno::Services services() {
         lumeno::Services services;
         services.analytics = analytics;
+        services.links = links;
         services.settingsFolder = settingsFolder;
         return services;
     }
@@ -40,5 +42,6 @@ struct AppHarness {
     platform::motion::ManualClock clock;
     std::shared_ptr<platform::display::Stage> stage = std::make_shared<platform::display::Stage>(clock);
     std::shared_ptr<RecordingAnalyticsClient> analytics = std::make_shared<RecordingAnalyticsClient>();
+    std::shared_ptr<RecordingLinkOpener> links = std::make_shared<RecordingLinkOpener>();
     std::unique_ptr<lumeno::Lumeno> app;
 };
