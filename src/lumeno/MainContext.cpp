@@ -1,10 +1,14 @@
 #include "lumeno/MainContext.h"
 
 #include "lumeno/ContextEvent.h"
+#include "lumeno/commands/OpenDownloadCommand.h"
 #include "lumeno/commands/SettingsCommand.h"
 #include "lumeno/commands/ShowClickCommand.h"
 #include "lumeno/commands/StartupCommand.h"
 #include "lumeno/commands/SwitchToolsCommand.h"
+#include "lumeno/dialogs/ReviewDialog.h"
+#include "lumeno/dialogs/ReviewDialogMediator.h"
+#include "lumeno/events/CommandEvent.h"
 #include "lumeno/events/SettingsEvent.h"
 #include "lumeno/view/ImageView.h"
 #include "lumeno/view/ImageViewMediator.h"
@@ -62,6 +66,8 @@ void MainContext::mapCommands() {
     commands_->mapEvent<events::ShowClickEvent, commands::ShowClickCommand>(events::ShowClickEvent::SHOW_CLICK);
     commands_->mapEvent<view::events::ToolsMenuEvent, commands::SwitchToolsCommand>(
         view::events::ToolsMenuEvent::TOOL_CHANGED);
+    commands_->mapEvent<events::CommandEvent, commands::OpenDownloadCommand>(
+        events::CommandEvent::REVIEW_APP);
 }
 
 void MainContext::mapMediators() {
@@ -70,6 +76,7 @@ void MainContext::mapMediators() {
     mediators_->mapView<view::ToolsMenu, view::ToolsMenuMediator>();
     mediators_->mapView<view::SaveMenu, view::SaveMenuMediator>();
     mediators_->mapView<view::ImageView, view::ImageViewMediator>();
+    mediators_->mapView<dialogs::ReviewDialog, dialogs::ReviewDialogMediator>();
 }
 
 } // namespace lumeno
