@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <bit>
 #include <csetjmp>
 #include <cstdio>

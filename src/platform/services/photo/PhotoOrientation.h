@@ -5,10 +5,12 @@
 namespace platform::services {
 
 // Stands a photo upright from its EXIF orientation, through the picture library's quarter turns
-// and flips. Each value names where the stored picture's first row and column belong:
-//   1 as stored            2 mirrored              3 upside down         4 upside down mirrored
-//   5 turned and mirrored  6 turned anticlockwise  7 turned and flipped  8 turned clockwise
-// so 6 takes a quarter turn clockwise and 8 one anticlockwise to stand upright.
+// and flips. Each value says how the camera stored the picture it saw:
+//   1 as seen                  2 mirrored                   3 turned half round
+//   4 upside down (flipped)    5 mirrored across the diagonal from top left to bottom right
+//   6 turned a quarter anticlockwise                        7 mirrored across the other diagonal
+//   8 turned a quarter clockwise
+// and standing it upright undoes that: 6 takes a quarter turn clockwise, 8 one anticlockwise.
 class PhotoOrientation {
 public:
     // Whether the upright photo has width and height exchanged.

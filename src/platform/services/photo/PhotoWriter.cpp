@@ -1,5 +1,6 @@
 #include "platform/services/photo/PhotoWriter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QImageWriter>
@@ -29,25 +30,37 @@ bool PhotoWriter::isOpaque(const raster::BitmapData& bitmap) {
     return alphas == 0xFF000000u;
 }
 
-PhotoWriter::Result PhotoWriter::write(const raster::BitmapData& bitmap, const QString& folder,
-                                       const QString& fileName) {
-    const QString path = QDir(folder).filePath(fileName);
-    if (!QDir().mkpath(folder))
-        return failure(path, QStringLiteral("cannot create the folder %1").arg(folder));
+QByteArray PhotoWriter::encode(const raster::BitmapData& bitmap) {
     // The pixels are wrapped, not copied: Format_ARGB32 is the bitmap's own layout, and
     // Format_RGB32 the same bytes read without alpha, which the PNG writer stores as RGB.
     const QImage image(reinterpret_cast<const uchar*>(bitmap.pixels()), bitmap.width(), bitmap.height(),
                        bitmap.width() * static_cast<int>(sizeof(std::uint32_t)),
                        isOpaque(bitmap) ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(qualityFor(COMPRESSION_LEVEL));
+    return writer.write(image) ? png : QByteArray();
+}
+
+PhotoWriter::Result PhotoWriter::write(const raster::BitmapData& bitmap, const QString& folder,
+                                       const QString& fileName) {
+    const QString path = QDir(folder).filePath(fileName);
+    if (!QDir().mkpath(folder))
+        return failure(path, QStringLiteral("cannot create the folder %1").arg(folder));
+    // Encoded whole before the file is touched: the encoder then never meets a failing disk,
+    // which its error path does not survive cleanly.
+    const QByteArray png = encode(bitmap);
+    if (png.isEmpty())
+        return failure(path, QStringLiteral("cannot encode the photo"));
     // QSaveFile writes a temporary file beside the target and renames it on commit.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return failure(path, file.errorString());
-    QImageWriter writer(&file, "png");
-    writer.setQuality(qualityFor(COMPRESSION_LEVEL));
-    if (!writer.write(image)) {
+    if (file.write(png) != png.size()) {
         file.cancelWriting();
-        return failure(path, writer.errorString());
+        return failure(path, file.errorString());
     }
     if (!file.commit())
         return failure(path, file.errorString());
