@@ -11,8 +11,13 @@ namespace platform::services {
 // The image side of the photo import: reads a photo's EXIF orientation and decodes it for a
 // stage, at the smallest size from which the fitted copy can be made. The fitted copy's shorter
 // side is maxPx = max(640, 0.85 × the stage's shorter side), truncated; a photo already that
-// small keeps its size. Photos of more than 100 megapixels, files that are not pictures, and
-// truncated or damaged ones give a failure, never a crash.
+// small keeps its size. Files that are not pictures, photos of more than 100 megapixels,
+// damaged headers and files that end before the picture does give a failure, never a crash;
+// damage inside the image data is stepped over, as every viewer does.
+//
+// The application's order: decode(); on a failure keep everything and show the error;
+// otherwise let go of the old history, add takeUpright()'s bitmap, and 250 ms later call
+// sharpen() on that very bitmap with originalScale().
 class PhotoDecoder {
 public:
     static constexpr long long MAX_PIXELS = 100'000'000;
