@@ -49,24 +49,28 @@ inline std::uint32_t rounded(float value) {
     return static_cast<std::uint32_t>(static_cast<std::int32_t>(value + 0.5f));
 }
 
+// A row is held as four planes, red, green, blue and alpha, so every loop below runs over
+// contiguous values of one channel and vectorises without shuffles.
 __attribute__((target_clones("avx2", "default"))) void premultiply(const std::uint32_t* __restrict row,
-                                                                   int width, std::uint32_t* __restrict out) {
+                                                                   int width, std::uint32_t* __restrict red,
+                                                                   std::uint32_t* __restrict green,
+                                                                   std::uint32_t* __restrict blue,
+                                                                   std::uint32_t* __restrict alpha) {
     for (int x = 0; x < width; ++x) {
         const std::uint32_t p = row[x];
         const std::uint32_t a = p >> 24;
-        out[4 * x + 0] = ((p >> 16) & 0xFFu) * a;
-        out[4 * x + 1] = ((p >> 8) & 0xFFu) * a;
-        out[4 * x + 2] = (p & 0xFFu) * a;
-        out[4 * x + 3] = a * 255;
+        red[x] = ((p >> 16) & 0xFFu) * a;
+        green[x] = ((p >> 8) & 0xFFu) * a;
+        blue[x] = (p & 0xFFu) * a;
+        alpha[x] = a * 255;
     }
 }
 
-// Running sums along a padded line, per channel (four values a pixel).
+// Running sums along a padded plane.
 void prefixSums(const std::uint32_t* __restrict line, std::uint32_t* __restrict sums, std::size_t count) {
-    for (std::size_t k = 0; k < 4 && k < count; ++k)
-        sums[k] = line[k];
-    for (std::size_t k = 4; k < count; ++k)
-        sums[k] = sums[k - 4] + line[k];
+    std::uint32_t sum = 0;
+    for (std::size_t k = 0; k < count; ++k)
+        sums[k] = sum += line[k];
 }
 
 // Every sum stays below 2^31 (see MAX_AMOUNT), so the signed conversion serves here too.
@@ -88,26 +92,45 @@ boxAcross(const std::uint32_t* __restrict line, const std::uint32_t* __restrict 
         out[k] = boxValue(sums[k + wholeSpan] - sums[k], line[k] + line[k + endSpan], fraction, scale);
 }
 
-// Narrow boxes add their few whole taps directly, a chunk at a time so the sums stay in L1; the
-// integer sums equal those read off running sums, so the bytes do not depend on the method.
+// Narrow boxes add their few whole taps directly, in one pass; the integer sums equal those read
+// off running sums, so the bytes do not depend on the method. Without a fraction the end taps
+// add exactly nothing and are left out.
 constexpr int MAX_DIRECT_REACH = 3;
+
+template <std::size_t TAPS, bool FRACTION>
+inline void boxAcrossTaps(const std::uint32_t* __restrict line, std::uint32_t* __restrict out,
+                          std::size_t count, std::size_t endSpan, float fraction, float scale) {
+    for (std::size_t k = 0; k < count; ++k) {
+        std::uint32_t whole = 0;
+        for (std::size_t tap = 1; tap <= TAPS; ++tap)
+            whole += line[k + tap];
+        out[k] = FRACTION ? boxValue(whole, line[k] + line[k + endSpan], fraction, scale)
+                          : rounded(toFloat(whole) * scale);
+    }
+}
+
+template <bool FRACTION>
+inline void boxAcrossReach(const std::uint32_t* line, std::uint32_t* out, std::size_t count, int reach,
+                           std::size_t endSpan, float fraction, float scale) {
+    switch (reach) {
+    case 0:
+        return boxAcrossTaps<1, FRACTION>(line, out, count, endSpan, fraction, scale);
+    case 1:
+        return boxAcrossTaps<3, FRACTION>(line, out, count, endSpan, fraction, scale);
+    case 2:
+        return boxAcrossTaps<5, FRACTION>(line, out, count, endSpan, fraction, scale);
+    default:
+        return boxAcrossTaps<7, FRACTION>(line, out, count, endSpan, fraction, scale);
+    }
+}
 
 __attribute__((target_clones("avx2", "default"))) void
 boxAcrossDirect(const std::uint32_t* __restrict line, std::uint32_t* __restrict out, std::size_t count,
-                std::size_t taps, std::size_t endSpan, float fraction, float scale) {
-    constexpr std::size_t CHUNK = 1024;
-    std::uint32_t whole[CHUNK];
-    for (std::size_t start = 0; start < count; start += CHUNK) {
-        const std::size_t n = std::min(CHUNK, count - start);
-        const std::uint32_t* in = line + start;
-        for (std::size_t k = 0; k < n; ++k)
-            whole[k] = in[k + 4];
-        for (std::size_t tap = 2; tap <= taps; ++tap)
-            for (std::size_t k = 0; k < n; ++k)
-                whole[k] += in[k + 4 * tap];
-        for (std::size_t k = 0; k < n; ++k)
-            out[start + k] = boxValue(whole[k], in[k] + in[k + endSpan], fraction, scale);
-    }
+                int reach, std::size_t endSpan, float fraction, float scale) {
+    if (fraction == 0)
+        boxAcrossReach<false>(line, out, count, reach, endSpan, fraction, scale);
+    else
+        boxAcrossReach<true>(line, out, count, reach, endSpan, fraction, scale);
 }
 
 __attribute__((target_clones("avx2", "default"))) void narrow(const std::uint32_t* __restrict in,
@@ -116,39 +139,52 @@ __attribute__((target_clones("avx2", "default"))) void narrow(const std::uint32_
         out[k] = static_cast<Value>(in[k]);
 }
 
-// Copies the first and last pixel of a line into its `pad` pixels of padding on each side.
-void padEdges(std::uint32_t* pixels, std::size_t count, std::size_t pad) {
-    for (std::size_t i = 1; i <= pad; ++i)
-        for (std::size_t c = 0; c < 4; ++c) {
-            pixels[c - 4 * i] = pixels[c];
-            pixels[count - 4 + c + 4 * i] = pixels[count - 4 + c];
-        }
+// Copies the first and last value of a plane into its `pad` values of padding on each side.
+void padEdges(std::uint32_t* plane, std::size_t count, std::size_t pad) {
+    std::fill_n(plane - pad, pad, plane[0]);
+    std::fill_n(plane + count, pad, plane[count - 1]);
+}
+
+template <bool FRACTION>
+inline void boxDownRows(const Value* __restrict above, const Value* __restrict below,
+                        const Value* __restrict leaving, std::uint32_t* __restrict sum, Value* __restrict out,
+                        std::size_t count, float fraction, float scale) {
+    for (std::size_t k = 0; k < count; ++k) {
+        out[k] = static_cast<Value>(FRACTION ? boxValue(sum[k], above[k] + below[k], fraction, scale)
+                                             : rounded(toFloat(sum[k]) * scale));
+        sum[k] += below[k] - leaving[k];
+    }
 }
 
 __attribute__((target_clones("avx2", "default"))) void
 boxDown(const Value* __restrict above, const Value* __restrict below, const Value* __restrict leaving,
         std::uint32_t* __restrict sum, Value* __restrict out, std::size_t count, float fraction,
         float scale) {
-    for (std::size_t k = 0; k < count; ++k) {
-        out[k] = static_cast<Value>(boxValue(sum[k], above[k] + below[k], fraction, scale));
-        sum[k] += below[k] - leaving[k];
-    }
+    if (fraction == 0)
+        boxDownRows<false>(above, below, leaving, sum, out, count, fraction, scale);
+    else
+        boxDownRows<true>(above, below, leaving, sum, out, count, fraction, scale);
 }
 
-// Premultiplied values (channel × alpha, alpha × 255) back to pixels.
-__attribute__((target_clones("avx2", "default"))) void unpremultiply(const Value* __restrict in, int width,
+// Premultiplied planes (channel × alpha, alpha × 255; planes `stride` values apart) back to
+// pixels.
+__attribute__((target_clones("avx2", "default"))) void unpremultiply(const Value* __restrict in,
+                                                                     std::size_t stride, int width,
                                                                      std::uint32_t* __restrict out,
                                                                      std::uint32_t alphaFloor) {
+    const Value* red = in;
+    const Value* green = in + stride;
+    const Value* blue = in + 2 * stride;
+    const Value* alphas = in + 3 * stride;
     for (int x = 0; x < width; ++x) {
-        const Value* v = in + 4 * x;
-        const float alpha16 = float(v[3]);
+        const float alpha16 = float(alphas[x]);
         const std::uint32_t alpha = rounded(alpha16 * (1.0f / 255.0f));
         // Colours are at most alpha × 255, so the small term only keeps 0 / 0 away.
         const float inverse = 255.0f / (alpha16 + 1e-3f);
         const std::uint32_t visible = alpha != 0;
-        const std::uint32_t r = std::min(rounded(float(v[0]) * inverse), 255u) * visible;
-        const std::uint32_t g = std::min(rounded(float(v[1]) * inverse), 255u) * visible;
-        const std::uint32_t b = std::min(rounded(float(v[2]) * inverse), 255u) * visible;
+        const std::uint32_t r = std::min(rounded(float(red[x]) * inverse), 255u) * visible;
+        const std::uint32_t g = std::min(rounded(float(green[x]) * inverse), 255u) * visible;
+        const std::uint32_t b = std::min(rounded(float(blue[x]) * inverse), 255u) * visible;
         out[x] = (alpha << 24) | (r << 16) | (g << 8) | b | alphaFloor;
     }
 }
@@ -168,47 +204,53 @@ void blurColumns(const Value* in, Value* out, int width, int height, int first, 
                 out + stride * static_cast<std::size_t>(y), stride, box.fraction, box.scale);
 }
 
-// Per-band scratch for the passes across: premultiplies a source row, blurs it and hands the
-// values over as 16-bit. Two padded lines take turns as input and output of the passes.
+// Per-band scratch for the passes across: premultiplies a source row into four padded planes,
+// blurs them and hands the values over as 16-bit planes. Two padded lines take turns as input
+// and output of the passes.
 class RowBlurrer {
 public:
     RowBlurrer(int width, const Box& box, int passes)
-        : count_(4 * static_cast<std::size_t>(width)), pad_(static_cast<std::size_t>(box.reach) + 1),
-          box_(box),
-          passes_(box.identity ? 0 : passes), lines_{std::vector<std::uint32_t>(count_ + 8 * pad_),
-                                                     std::vector<std::uint32_t>(count_ + 8 * pad_)} {
+        : width_(static_cast<std::size_t>(width)), pad_(static_cast<std::size_t>(box.reach) + 1),
+          padded_(width_ + 2 * pad_), box_(box),
+          passes_(box.identity ? 0 : passes), lines_{std::vector<std::uint32_t>(4 * padded_),
+                                                     std::vector<std::uint32_t>(4 * padded_)} {
         if (box.reach > MAX_DIRECT_REACH)
-            sums_.resize(count_ + 8 * pad_);
+            sums_.resize(padded_);
     }
 
     void blur(const std::uint32_t* row, Value* out) {
-        premultiply(row, static_cast<int>(count_ / 4), interior(0));
+        premultiply(row, static_cast<int>(width_), plane(0, 0), plane(0, 1), plane(0, 2), plane(0, 3));
         int current = 0;
         for (int pass = 0; pass < passes_; ++pass) {
-            across(lines_[current].data(), interior(1 - current));
+            for (int c = 0; c < 4; ++c)
+                across(plane(current, c), plane(1 - current, c));
             current = 1 - current;
         }
-        narrow(interior(current), count_, out);
+        for (int c = 0; c < 4; ++c)
+            narrow(plane(current, c), width_, out + width_ * static_cast<std::size_t>(c));
     }
 
 private:
-    std::uint32_t* interior(int line) { return lines_[line].data() + 4 * pad_; }
-
-    // The box of pixel x spans padded pixels x + 1 .. x + 2·pad − 1 whole and x and x + 2·pad by
-    // the fraction.
-    void across(std::uint32_t* line, std::uint32_t* out) {
-        padEdges(line + 4 * pad_, count_, pad_);
-        const std::size_t total = count_ + 8 * pad_;
-        if (box_.reach <= MAX_DIRECT_REACH) {
-            boxAcrossDirect(line, out, count_, 2 * pad_ - 1, 8 * pad_, box_.fraction, box_.scale);
-            return;
-        }
-        prefixSums(line, sums_.data(), total);
-        boxAcross(line, sums_.data(), out, count_, 4 * (2 * pad_ - 1), 8 * pad_, box_.fraction, box_.scale);
+    std::uint32_t* plane(int line, int channel) {
+        return lines_[line].data() + padded_ * static_cast<std::size_t>(channel) + pad_;
     }
 
-    std::size_t count_;
+    // The box of value x spans padded values x + 1 .. x + 2·pad − 1 whole and x and x + 2·pad by
+    // the fraction, counted from the start of the padding.
+    void across(std::uint32_t* in, std::uint32_t* out) {
+        padEdges(in, width_, pad_);
+        const std::uint32_t* line = in - pad_;
+        if (box_.reach <= MAX_DIRECT_REACH) {
+            boxAcrossDirect(line, out, width_, box_.reach, 2 * pad_, box_.fraction, box_.scale);
+            return;
+        }
+        prefixSums(line, sums_.data(), padded_);
+        boxAcross(line, sums_.data(), out, width_, 2 * pad_ - 1, 2 * pad_, box_.fraction, box_.scale);
+    }
+
+    std::size_t width_;
     std::size_t pad_;
+    std::size_t padded_;
     Box box_;
     int passes_;
     std::vector<std::uint32_t> lines_[2];
@@ -297,7 +339,8 @@ void blurStreamed(BitmapData& target, const BitmapData& source, int width, int h
     ThreadPool::forRows(height, rowCost, [&](int first, int end) {
         StreamedBand band(source, across, down, passes, first);
         for (int y = first; y < end; ++y)
-            unpremultiply(band.row(y), width, target.row(y), alphaFloor);
+            unpremultiply(band.row(y), static_cast<std::size_t>(source.width()), width, target.row(y),
+                          alphaFloor);
     });
 }
 
@@ -325,8 +368,8 @@ void blurBuffered(BitmapData& target, const BitmapData& source, int width, int h
     const std::uint32_t alphaFloor = target.transparent() ? 0u : 0xFF000000u;
     ThreadPool::forRows(height, width, [&](int first, int end) {
         for (int y = first; y < end; ++y)
-            unpremultiply(buffer.get() + stride * static_cast<std::size_t>(y), width, target.row(y),
-                          alphaFloor);
+            unpremultiply(buffer.get() + stride * static_cast<std::size_t>(y), static_cast<std::size_t>(sw),
+                          width, target.row(y), alphaFloor);
     });
 }
 
@@ -356,7 +399,8 @@ void BlurFilter::run(BitmapData& target, const BitmapData& source, int width, in
             std::vector<Value> blurred(static_cast<std::size_t>(source.width()) * 4);
             for (int y = first; y < end; ++y) {
                 rows.blur(source.row(y), blurred.data());
-                unpremultiply(blurred.data(), width, target.row(y), alphaFloor);
+                unpremultiply(blurred.data(), static_cast<std::size_t>(source.width()), width, target.row(y),
+                              alphaFloor);
             }
         });
         return;

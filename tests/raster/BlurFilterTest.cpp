@@ -1,4 +1,5 @@
 #include "raster/BlurFilter.h"
+#include "raster/ThreadPool.h"
 
 #include "raster/BitmapFixtures.h"
 
@@ -71,6 +72,20 @@ TEST(BlurFilter, OnePassGivesTheSameBytesStreamedAndInPlace) {
     BlurFilter(4.4, 9, 1).apply(streamed, *bitmap);
     BlurFilter(4.4, 9, 1).apply(*bitmap);
     EXPECT_TRUE(testing::samePixels(streamed, *bitmap));
+}
+
+// Every pass count streams band by band; in place, the bands read a copy so that no band reads
+// rows its neighbour has already written. Narrow and tall, so the picture spans several bands.
+TEST(BlurFilter, SeveralPassesGiveTheSameBytesInPlaceOnSeveralThreads) {
+    ThreadPool::setThreadCount(4);
+    for (int passes : {2, 3}) {
+        auto bitmap = testing::noiseBitmap(256, 2600, 5);
+        BitmapData separate(256, 2600);
+        BlurFilter(1.5, 1.5, passes).apply(separate, *bitmap);
+        BlurFilter(1.5, 1.5, passes).apply(*bitmap);
+        EXPECT_TRUE(testing::samePixels(separate, *bitmap)) << passes << " passes";
+    }
+    ThreadPool::setThreadCount(0);
 }
 
 TEST(BlurFilter, ZeroPassesOrSmallAmountsCopy) {
