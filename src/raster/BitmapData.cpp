@@ -10,6 +10,14 @@ BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fi
       pixels_(static_cast<std::size_t>(width_) * height_,
               transparent ? fillColor : (fillColor | 0xFF000000u)) {}
 
+BitmapData::BitmapData(int width, int height, bool transparent, Unset)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), transparent_(transparent),
+      pixels_(static_cast<std::size_t>(width_) * height_) {}
+
+std::shared_ptr<BitmapData> BitmapData::forOverwrite(int width, int height, bool transparent) {
+    return std::shared_ptr<BitmapData>(new BitmapData(width, height, transparent, Unset{}));
+}
+
 std::uint32_t BitmapData::getPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return 0;

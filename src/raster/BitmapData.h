@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace raster {
@@ -18,6 +19,9 @@ public:
     // Every pixel starts as fillColor; an opaque bitmap forces the fill's alpha to 255.
     // Sizes below 1 are raised to 1.
     BitmapData(int width, int height, bool transparent = true, std::uint32_t fillColor = 0x00000000);
+    // New: a bitmap whose pixels are left unset, like std::make_unique_for_overwrite, for a
+    // primitive that writes every pixel before anything reads one; it spares a pass over memory.
+    static std::shared_ptr<BitmapData> forOverwrite(int width, int height, bool transparent);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -57,10 +61,23 @@ public:
     void unlock();
 
 private:
+    // Default-initialises on resize, so that forOverwrite leaves the pixels unset.
+    template <typename T> struct Allocator : std::allocator<T> {
+        template <typename U> struct rebind { using other = Allocator<U>; };
+        template <typename U, typename... Args> void construct(U* place, Args&&... args) {
+            if constexpr (sizeof...(Args) == 0)
+                ::new (static_cast<void*>(place)) U;
+            else
+                ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+        }
+    };
+    struct Unset {};
+    BitmapData(int width, int height, bool transparent, Unset);
+
     int width_;
     int height_;
     bool transparent_;
-    std::vector<std::uint32_t> pixels_;
+    std::vector<std::uint32_t, Allocator<std::uint32_t>> pixels_;
     std::uint64_t version_ = 0;
     int lockDepth_ = 0;
     bool changedWhileLocked_ = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace raster {
@@ -11,11 +12,15 @@ namespace raster {
 namespace {
 
 // For each target position along one axis: the two source positions whose centres surround its
-// centre, clamped to the edge, and the weight of the second.
+// centre, clamped to the edge, and the weight of the second. Across, both taps are read as one
+// pair of neighbouring pixels starting at `pair`, except from `rightEdge` on, where both taps
+// are the last pixel (the weight is 0 there).
 struct Taps {
     std::vector<int> first;
     std::vector<int> second;
     std::vector<float> weight;
+    std::vector<int> pair;
+    int rightEdge = 0;
 };
 
 Taps tapsFor(int targetLength, int sourceLength) {
@@ -23,6 +28,8 @@ Taps tapsFor(int targetLength, int sourceLength) {
     taps.first.resize(targetLength);
     taps.second.resize(targetLength);
     taps.weight.resize(targetLength);
+    taps.pair.resize(targetLength);
+    taps.rightEdge = targetLength;
     const double step = double(sourceLength) / targetLength;
     for (int i = 0; i < targetLength; ++i) {
         const double position = (i + 0.5) * step - 0.5;
@@ -31,89 +38,170 @@ Taps tapsFor(int targetLength, int sourceLength) {
         taps.first[i] = std::clamp(index, 0, sourceLength - 1);
         taps.second[i] = std::clamp(index + 1, 0, sourceLength - 1);
         taps.weight[i] = taps.first[i] == taps.second[i] ? 0.0f : static_cast<float>(position - below);
+        taps.pair[i] = std::min(taps.first[i], std::max(sourceLength - 2, 0));
+        if (taps.pair[i] != taps.first[i])
+            taps.rightEdge = std::min(taps.rightEdge, i);
     }
     return taps;
 }
 
-// a / 255 for every alpha level; division keeps 255 → exactly 1, so opaque colours stay exact.
-struct AlphaScale {
-    float of[256];
-    AlphaScale() {
-        for (int a = 0; a < 256; ++a)
-            of[a] = float(a) / 255.0f;
+// Values here are never negative; integer clamping keeps the loop free of float branches, and
+// the signed conversion is one vector instruction.
+inline std::uint32_t level(float value) {
+    return std::min(static_cast<std::uint32_t>(static_cast<std::int32_t>(value + 0.5f)), 255u);
+}
+
+// A source row scaled across, as four planes of premultiplied floats: red, green, blue (each
+// × a / 255) and alpha. Planes let both loops below run over contiguous values.
+struct ScaledRow {
+    std::vector<float> values;
+    std::size_t width;
+
+    explicit ScaledRow(std::size_t w) : values(4 * w), width(w) {}
+    float* plane(int channel) { return values.data() + width * static_cast<std::size_t>(channel); }
+    const float* plane(int channel) const {
+        return values.data() + width * static_cast<std::size_t>(channel);
     }
 };
 
-// One source row scaled across into premultiplied floats: red, green, blue (× a / 255), alpha.
-void scaleAcross(const std::uint32_t* row, const Taps& taps, int width, float* out) {
-    static const AlphaScale scale;
-    for (int x = 0; x < width; ++x) {
-        const std::uint32_t p = row[taps.first[x]];
-        const std::uint32_t q = row[taps.second[x]];
-        const float w = taps.weight[x];
-        const float pa = scale.of[p >> 24];
-        const float qa = scale.of[q >> 24];
-        const float pc[4] = {float((p >> 16) & 0xFFu) * pa, float((p >> 8) & 0xFFu) * pa,
-                             float(p & 0xFFu) * pa, float(p >> 24)};
-        const float qc[4] = {float((q >> 16) & 0xFFu) * qa, float((q >> 8) & 0xFFu) * qa,
-                             float(q & 0xFFu) * qa, float(q >> 24)};
-        for (int c = 0; c < 4; ++c)
-            out[4 * x + c] = pc[c] + w * (qc[c] - pc[c]);
-    }
+struct Premultiplied {
+    float r, g, b, a;
+};
+
+// Target column x of one source row scaled across, from the taps' two pixels. a / 255 is
+// divided, not looked up, so that 255 gives exactly 1 and opaque colours stay exact.
+inline Premultiplied across(std::uint32_t p, std::uint32_t q, float w) {
+    const auto channel = [](std::uint32_t v, int shift) {
+        return float(static_cast<std::int32_t>((v >> shift) & 0xFFu));
+    };
+    const float pa = channel(p, 24) / 255.0f;
+    const float qa = channel(q, 24) / 255.0f;
+    const float pr = channel(p, 16) * pa, qr = channel(q, 16) * qa;
+    const float pg = channel(p, 8) * pa, qg = channel(q, 8) * qa;
+    const float pb = channel(p, 0) * pa, qb = channel(q, 0) * qa;
+    const float pA = channel(p, 24), qA = channel(q, 24);
+    return {pr + w * (qr - pr), pg + w * (qg - pg), pb + w * (qb - pb), pA + w * (qA - pA)};
 }
 
-// Values here are never negative; integer clamping keeps the loop free of float branches.
-inline std::uint32_t level(float value) {
-    return std::min(static_cast<std::uint32_t>(value + 0.5f), 255u);
+// Left of the right edge: one 8-byte load for both taps halves the scattered reads.
+inline Premultiplied acrossAt(const std::uint32_t* row, const Taps& taps, int x) {
+    std::uint64_t both;
+    std::memcpy(&both, row + taps.pair[x], sizeof both);
+    return across(static_cast<std::uint32_t>(both), static_cast<std::uint32_t>(both >> 32), taps.weight[x]);
 }
 
-// Two scaled rows blended down and unpremultiplied into target pixels.
-__attribute__((target_clones("avx2", "default"))) void blendDown(const float* __restrict above,
-                                                                 const float* __restrict below, float w,
-                                                                 int width, std::uint32_t* __restrict out,
+// From the right edge on.
+inline Premultiplied acrossLast(const std::uint32_t* row, const Taps& taps, int x) {
+    const std::uint32_t p = row[taps.first[x]];
+    return across(p, p, taps.weight[x]);
+}
+
+// Two values scaled across blended down, unpremultiplied into a target pixel.
+inline std::uint32_t blendedDown(const Premultiplied& above, const Premultiplied& below, float w,
+                                 std::uint32_t alphaFloor) {
+    const float r = above.r + w * (below.r - above.r);
+    const float g = above.g + w * (below.g - above.g);
+    const float b = above.b + w * (below.b - above.b);
+    const float a = above.a + w * (below.a - above.a);
+    // Premultiplied colours are 0 where alpha is, so the tiny term only stands in for a test; it
+    // vanishes next to any alpha of at least 1/255.
+    const float unpremultiply = 255.0f / (a + 1e-9f);
+    return (level(a) << 24) | (level(r * unpremultiply) << 16) | (level(g * unpremultiply) << 8) |
+           level(b * unpremultiply) | alphaFloor;
+}
+
+// Enlarging down the picture, consecutive target rows share source rows, so each is scaled
+// across once into planes and kept.
+__attribute__((target_clones("avx2", "default"))) void
+scaleAcross(const std::uint32_t* __restrict row, const Taps& taps, int width, ScaledRow& out) {
+    float* __restrict red = out.plane(0);
+    float* __restrict green = out.plane(1);
+    float* __restrict blue = out.plane(2);
+    float* __restrict alpha = out.plane(3);
+    const auto store = [&](int x, const Premultiplied& v) {
+        red[x] = v.r;
+        green[x] = v.g;
+        blue[x] = v.b;
+        alpha[x] = v.a;
+    };
+    const int edge = std::min(taps.rightEdge, width);
+    for (int x = 0; x < edge; ++x)
+        store(x, acrossAt(row, taps, x));
+    for (int x = edge; x < width; ++x)
+        store(x, acrossLast(row, taps, x));
+}
+
+__attribute__((target_clones("avx2", "default"))) void blendDown(const ScaledRow& above,
+                                                                 const ScaledRow& below, float w, int width,
+                                                                 std::uint32_t* __restrict out,
                                                                  std::uint32_t alphaFloor) {
-    for (int x = 0; x < width; ++x) {
-        float v[4];
-        for (int c = 0; c < 4; ++c)
-            v[c] = above[4 * x + c] + w * (below[4 * x + c] - above[4 * x + c]);
-        const float a = v[3];
-        // Premultiplied colours are 0 where alpha is, so the tiny term only stands in for a
-        // test; it vanishes next to any alpha of at least 1/255.
-        const float unpremultiply = 255.0f / (a + 1e-9f);
-        out[x] = (level(a) << 24) | (level(v[0] * unpremultiply) << 16) | (level(v[1] * unpremultiply) << 8) |
-                 level(v[2] * unpremultiply) | alphaFloor;
-    }
+    const float* __restrict ar = above.plane(0);
+    const float* __restrict ag = above.plane(1);
+    const float* __restrict ab = above.plane(2);
+    const float* __restrict aa = above.plane(3);
+    const float* __restrict br = below.plane(0);
+    const float* __restrict bg = below.plane(1);
+    const float* __restrict bb = below.plane(2);
+    const float* __restrict ba = below.plane(3);
+    for (int x = 0; x < width; ++x)
+        out[x] = blendedDown({ar[x], ag[x], ab[x], aa[x]}, {br[x], bg[x], bb[x], ba[x]}, w, alphaFloor);
+}
+
+// Shrinking down the picture, every target row needs two source rows of its own: both are
+// scaled across and blended in one loop, with nothing stored in between.
+__attribute__((target_clones("avx2", "default"))) void
+scaleBothAndBlend(const std::uint32_t* __restrict above, const std::uint32_t* __restrict below,
+                  const Taps& taps, float w, int width, std::uint32_t* __restrict out,
+                  std::uint32_t alphaFloor) {
+    const int edge = std::min(taps.rightEdge, width);
+    for (int x = 0; x < edge; ++x)
+        out[x] = blendedDown(acrossAt(above, taps, x), acrossAt(below, taps, x), w, alphaFloor);
+    for (int x = edge; x < width; ++x)
+        out[x] = blendedDown(acrossLast(above, taps, x), acrossLast(below, taps, x), w, alphaFloor);
 }
 
 } // namespace
 
 BitmapPtr resampleBilinear(const BitmapData& source, int width, int height) {
-    auto target = std::make_shared<BitmapData>(width, height, source.transparent());
+    auto target = BitmapData::forOverwrite(width, height, source.transparent());
     const int tw = target->width();
     const int th = target->height();
     const Taps across = tapsFor(tw, source.width());
     const Taps down = tapsFor(th, source.height());
     const std::uint32_t alphaFloor = source.transparent() ? 0u : 0xFF000000u;
+    // A one-pixel-wide source is read as pairs of its pixel.
+    std::vector<std::uint32_t> widened;
+    if (source.width() == 1)
+        for (int y = 0; y < source.height(); ++y)
+            widened.insert(widened.end(), 2, source.row(y)[0]);
+    const auto sourceRow = [&](int y) {
+        return widened.empty() ? source.row(y) : widened.data() + 2 * static_cast<std::size_t>(y);
+    };
+    if (th < source.height()) {
+        ThreadPool::forRows(th, tw, [&](int first, int end) {
+            for (int y = first; y < end; ++y)
+                scaleBothAndBlend(sourceRow(down.first[y]), sourceRow(down.second[y]), across, down.weight[y],
+                                  tw, target->row(y), alphaFloor);
+        });
+        return target;
+    }
     ThreadPool::forRows(th, tw, [&](int first, int end) {
         // The two scaled source rows in use; consecutive target rows mostly share them.
-        std::vector<float> rows[2] = {std::vector<float>(4 * std::size_t(tw)),
-                                      std::vector<float>(4 * std::size_t(tw))};
+        ScaledRow rows[2] = {ScaledRow(std::size_t(tw)), ScaledRow(std::size_t(tw))};
         int held[2] = {-1, -1};
-        auto scaled = [&](int sourceRow) -> const float* {
+        auto scaled = [&](int y) -> const ScaledRow& {
             for (int i = 0; i < 2; ++i)
-                if (held[i] == sourceRow)
-                    return rows[i].data();
+                if (held[i] == y)
+                    return rows[i];
             // Replace the row that is not the other tap of this target row: the lower index.
             const int slot = held[0] < held[1] ? 0 : 1;
-            scaleAcross(source.row(sourceRow), across, tw, rows[slot].data());
-            held[slot] = sourceRow;
-            return rows[slot].data();
+            scaleAcross(sourceRow(y), across, tw, rows[slot]);
+            held[slot] = y;
+            return rows[slot];
         };
-        for (int y = first; y < end; ++y) {
-            const float* above = scaled(down.first[y]);
-            const float* below = scaled(down.second[y]);
-            blendDown(above, below, down.weight[y], tw, target->row(y), alphaFloor);
-        }
+        for (int y = first; y < end; ++y)
+            blendDown(scaled(down.first[y]), scaled(down.second[y]), down.weight[y], tw, target->row(y),
+                      alphaFloor);
     });
     return target;
 }

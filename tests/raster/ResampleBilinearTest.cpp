@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace raster {
 namespace {
@@ -54,6 +55,28 @@ TEST(ResampleBilinear, AgreesWithDrawingScaledIntoATransparentBitmap) {
             for (int shift : {16, 8, 0})
                 ASSERT_LE(std::abs(testing::channel(a, shift) - testing::channel(b, shift)), 1) << i;
         }
+    }
+}
+
+// A one-pixel-wide source has no pair of neighbours across; every target column is the column
+// interpolated down, whether the picture grows or shrinks down.
+TEST(ResampleBilinear, OnePixelWideSourceInterpolatesDownOnly) {
+    struct Case {
+        std::vector<int> column;
+        int width, height;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {{{0, 200}, 3, 4, {0, 50, 150, 200}}, {{0, 100, 200, 100}, 2, 2, {50, 150}}};
+    for (const Case& c : cases) {
+        BitmapData source(1, static_cast<int>(c.column.size()), false);
+        for (std::size_t y = 0; y < c.column.size(); ++y)
+            source.setPixel(0, static_cast<int>(y), 0xFF000000u | std::uint32_t(c.column[y]) * 0x010101u);
+        const auto resampled = resampleBilinear(source, c.width, c.height);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                EXPECT_EQ(resampled->getPixel(x, y),
+                          0xFF000000u | std::uint32_t(c.expected[std::size_t(y)]) * 0x010101u)
+                    << x << "," << y;
     }
 }
 
