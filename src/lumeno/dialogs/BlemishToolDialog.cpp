@@ -1,0 +1,35 @@
+#include "lumeno/dialogs/BlemishToolDialog.h"
+
+#include "lumeno/components/LabelButton.h"
+#include "lumeno/view/ImageView.h"
+#include "picture/tools/BlemishRemoval.h"
+
+namespace lumeno::dialogs {
+
+BlemishToolDialog::BlemishToolDialog(platform::motion::FrameClock& clock,
+                                     const std::shared_ptr<view::ImageView>& imageView)
+    : RedEyeToolDialog(clock, imageView, TITLE, HEIGHT) {}
+
+// The feedback comes first, while the dialog is still on screen.
+void BlemishToolDialog::onButtonClicked(components::LabelButton& button) {
+    showClickAnimation();
+    const QString label = button.label();
+    if (label == UNDO) {
+        removeTopCircle();
+    } else if (label == APPLY) {
+        leaveCircleMode();
+        fixBlemishes();
+        apply();
+    } else if (label == DISCARD) {
+        leaveCircleMode();
+        discard();
+    }
+}
+
+// In place, on the working copy that "apply" hands over.
+void BlemishToolDialog::fixBlemishes() {
+    if (std::shared_ptr<view::ImageView> view = imageView())
+        tools::BlemishRemoval::apply(*workingData(), view->circleList());
+}
+
+} // namespace lumeno::dialogs
