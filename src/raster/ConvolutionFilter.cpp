@@ -176,7 +176,9 @@ void ConvolutionFilter::run(BitmapData& target, const BitmapData& source, int wi
     s.premultiplied = !preserveAlpha_;
     s.outside = outsideColor_;
     s.alphaFloor = pixel::alphaFloor(target.transparent());
-    ThreadPool::forRows(height, width,
+    // Each band converts the row above and below it again and sets up its own rows; bands of four
+    // times the usual height keep that a small part of the work.
+    ThreadPool::forRows(height, std::max(width / 4, 1),
                         [&](int first, int end) { convolveRows(target, source, width, first, end, s); });
 }
 

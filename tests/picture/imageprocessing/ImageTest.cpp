@@ -4,6 +4,7 @@
 #include "picture/imageprocessing/errors/UnequalDimensionsError.h"
 
 #include "raster/BitmapFixtures.h"
+#include "raster/ThreadPool.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,12 @@ TEST(Image, LoadingABitmapOfAnotherSizeIsRefused) {
     }
 }
 
+TEST(Image, RenderingIntoABitmapOfAnotherSizeIsRefused) {
+    const Image image(4, 5, ImageFormat::RGB);
+    raster::BitmapData target(5, 4);
+    EXPECT_THROW(image.renderTo(target), errors::UnequalDimensionsError);
+}
+
 TEST(Histogram, SamplesEveryFourthColumnAndRow) {
     Image image(9, 6, ImageFormat::RGB);
     for (auto& plane : image.channels())
@@ -87,6 +94,24 @@ TEST(Histogram, GetCountClampsBoundsAndRefusesAReversedRange) {
     } catch (const std::invalid_argument& error) {
         EXPECT_STREQ(error.what(), "Start is higher than end value");
     }
+}
+
+// Large pictures are counted band by band on several threads; the counts must not depend on
+// how many.
+TEST(Histogram, CountsTheSameOnAnyThreadCount) {
+    Image image(1001, 903, ImageFormat::RGB);
+    image.loadBitmap(*raster::testing::noiseBitmap(1001, 903, 3));
+    raster::ThreadPool::setThreadCount(1);
+    image.updateHistogram();
+    const auto reference = image.histogram().channels();
+    EXPECT_EQ(image.histogram().getCount(0, 256) + reference[0][255] + reference[1][255] + reference[2][255],
+              3 * 251 * 226);
+    for (int threads : {2, 3, 8}) {
+        raster::ThreadPool::setThreadCount(threads);
+        image.updateHistogram();
+        EXPECT_EQ(image.histogram().channels(), reference) << threads << " threads";
+    }
+    raster::ThreadPool::setThreadCount(0);
 }
 
 } // namespace

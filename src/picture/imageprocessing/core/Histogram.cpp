@@ -2,7 +2,10 @@
 
 #include "picture/imageprocessing/core/Image.h"
 
+#include "raster/ThreadPool.h"
+
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
 
 namespace imageprocessing::core {
@@ -19,17 +22,32 @@ void Histogram::analyze(const Image& image) {
     const int planes = std::min(planeCount_, image.numChannels());
     const int width = std::min(width_, image.width());
     const int height = std::min(height_, image.height());
-    for (int c = 0; c < planeCount_; ++c) {
-        Counts& counts = channels_[static_cast<std::size_t>(c)];
+    for (Counts& counts : channels_)
         counts.fill(0);
-        if (c >= planes)
-            continue;
-        const Image::Plane& plane = image.channels()[static_cast<std::size_t>(c)];
-        // Counting is order-free, so the grid is walked row by row, which the cache prefers.
-        for (int y = 0; y < height; y += DETAIL)
-            for (int x = 0; x < width; x += DETAIL)
-                ++counts[plane[static_cast<std::size_t>(y) * image.width() + x]];
-    }
+    // Bands of sampled rows count on their own and add up at the end; sums of whole numbers do
+    // not depend on the order, so neither do the counts on the number of threads.
+    std::mutex merge;
+    const int sampledRows = (height + DETAIL - 1) / DETAIL;
+    const std::size_t samplesPerRow = static_cast<std::size_t>((width + DETAIL - 1) / DETAIL) * planes;
+    raster::ThreadPool::forRows(sampledRows, samplesPerRow, [&](int first, int end) {
+        std::vector<Counts> local(static_cast<std::size_t>(planes), Counts{});
+        for (int c = 0; c < planes; ++c) {
+            Counts& counts = local[static_cast<std::size_t>(c)];
+            const Image::Plane& plane = image.channels()[static_cast<std::size_t>(c)];
+            // Counting is order-free, so the grid is walked row by row, which the cache prefers.
+            for (int row = first; row < end; ++row) {
+                const std::uint8_t* values =
+                    plane.data() + static_cast<std::size_t>(row) * DETAIL * image.width();
+                for (int x = 0; x < width; x += DETAIL)
+                    ++counts[values[x]];
+            }
+        }
+        std::lock_guard lock(merge);
+        for (int c = 0; c < planes; ++c)
+            for (int level = 0; level < 256; ++level)
+                channels_[static_cast<std::size_t>(c)][static_cast<std::size_t>(level)] +=
+                    local[static_cast<std::size_t>(c)][static_cast<std::size_t>(level)];
+    });
 }
 
 std::int64_t Histogram::getCount(int start, int end) const {
