@@ -91,6 +91,12 @@ void MainView::setSize(double width, double height) {
         toolsMenu_->setY(-toolsMenuHeight());
         saveMenu_->setY(height);
     }
+    // A slide still running would carry a menu to where the old size wanted it, leaving it cut
+    // off by the new window edge; it goes on towards the same side of the new size instead.
+    if (toolsMenuTween_->isRunning())
+        showTopMenu(topMenuOpen_);
+    if (saveMenuTween_->isRunning())
+        showBottomMenu(bottomMenuOpen_);
 }
 
 void MainView::showTool(const std::optional<std::string>& id) {
@@ -247,10 +253,12 @@ void MainView::showMenus(bool visible) {
 }
 
 void MainView::showTopMenu(bool open) {
+    topMenuOpen_ = open;
     toolsMenuTween_->start(open ? -5 : -toolsMenuHeight() + 2);
 }
 
 void MainView::showBottomMenu(bool open) {
+    bottomMenuOpen_ = open;
     saveMenuTween_->start(open ? viewHeight() - saveMenuHeight() + 2 : viewHeight());
     saveMenu_->setVisible(true);
 }

@@ -87,6 +87,8 @@ private:
     std::optional<QPointF> previousToolPoint_;
     QRectF toolDragRectangle_;
     bool menusVisible_ = false;
+    bool topMenuOpen_ = false;
+    bool bottomMenuOpen_ = false;
     ToolBuilder testToolBuilder_;
     std::unique_ptr<platform::motion::Tween> toolsMenuTween_;
     std::unique_ptr<platform::motion::Tween> saveMenuTween_;

@@ -228,5 +228,16 @@ TEST(MainViewStart, MenusWaitOffScreenAndSlideInOneSecondLater) {
     EXPECT_DOUBLE_EQ(view.saveMenu()->y(), 768 - saveHeight + 2);
 }
 
+// A window manager often settles the window's size just after it opens, while the menus slide.
+TEST(MainViewStart, AResizeDuringTheSlideInLandsTheMenusAtTheNewEdges) {
+    AppHarness h;
+    lumeno::view::MainView& view = h.mainView();
+    h.clock.advance(1000 + 300);
+    h.stage->resize(1024, 700);
+    h.clock.advance(600);
+    EXPECT_DOUBLE_EQ(view.toolsMenu()->y(), -5);
+    EXPECT_DOUBLE_EQ(view.saveMenu()->y(), 700 - view.saveMenu()->menuHeight() + 2);
+}
+
 } // namespace
 } // namespace workspace
