@@ -6,6 +6,8 @@
 #include "platform/events/MouseEvent.h"
 #include "platform/motion/FrameClock.h"
 
+#include <algorithm>
+
 namespace lumeno::renderers {
 
 namespace {
@@ -53,9 +55,17 @@ void CheckboxRenderer::setPicture(raster::BitmapPtr picture) {
         thumbnail_->setSize(THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT);
         thumbnail_->setPosition(THUMBNAIL_X, THUMBNAIL_Y);
         addChild(thumbnail_);
-        checkbox_->labelText()->setX(checkbox_->labelText()->x() + LABEL_SHIFT);
+        moveLabelClearOfThumbnail();
     }
     thumbnail_->setBitmapData(std::move(picture));
+}
+
+// The thumbnail covers the toggle, so the label moves right; art that puts the label close to
+// the toggle would still leave its first letters under the thumbnail, so it moves further then.
+void CheckboxRenderer::moveLabelClearOfThumbnail() {
+    platform::display::TextField& label = *checkbox_->labelText();
+    const double clear = THUMBNAIL_X + THUMBNAIL_WIDTH + LABEL_GAP - CHECKBOX_X;
+    label.setX(std::max(label.x() + LABEL_SHIFT, clear));
 }
 
 double CheckboxRenderer::rowHeight() const {

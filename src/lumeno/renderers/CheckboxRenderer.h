@@ -31,8 +31,10 @@ public:
     static constexpr double THUMBNAIL_Y = 5;
     static constexpr double THUMBNAIL_WIDTH = 70;
     static constexpr double THUMBNAIL_HEIGHT = 48;
-    // How far the label moves right to clear the thumbnail.
+    // How far the label moves right at least when the thumbnail comes, and the space it keeps
+    // from the thumbnail's right edge.
     static constexpr double LABEL_SHIFT = 25;
+    static constexpr double LABEL_GAP = 10;
     static constexpr double CHANGE_DELAY_MS = 1;
 
     explicit CheckboxRenderer(platform::motion::FrameClock& clock);
@@ -57,6 +59,7 @@ public:
     const std::shared_ptr<::components::Image>& thumbnail() const { return thumbnail_; }
 
 private:
+    void moveLabelClearOfThumbnail();
     void toggleByClick();
     void draw();
 

@@ -75,11 +75,13 @@ TEST_F(CheckboxRow, TheFirstPictureMakesAFilledThumbnailAndMovesTheLabelClearOfI
     EXPECT_EQ(row->label(), "Sepia");
     const double labelX = row->checkbox()->labelText()->x();
     row->setPicture(std::make_shared<raster::BitmapData>(60, 120));
-    row->setPicture(std::make_shared<raster::BitmapData>(60, 120));
 
     ASSERT_TRUE(row->thumbnail());
-    EXPECT_DOUBLE_EQ(row->checkbox()->labelText()->x(), labelX + CheckboxRenderer::LABEL_SHIFT)
-        << "moved once, not per picture";
+    const double moved = row->checkbox()->labelText()->x();
+    EXPECT_GE(moved, labelX + CheckboxRenderer::LABEL_SHIFT);
+    EXPECT_GE(row->checkbox()->x() + moved, 7 + 70) << "no letter under the thumbnail";
+    row->setPicture(std::make_shared<raster::BitmapData>(60, 120));
+    EXPECT_DOUBLE_EQ(row->checkbox()->labelText()->x(), moved) << "moved once, not per picture";
     const components::Image& thumbnail = *row->thumbnail();
     EXPECT_EQ(thumbnail.position(), QPointF(7, 5));
     EXPECT_TRUE(thumbnail.clipEdges());
