@@ -1,0 +1,39 @@
+#include "../view/WorkspaceFixture.h"
+#include "lumeno/data/ToolTypes.h"
+#include "lumeno/dialogs/RotationDialog.h"
+#include "platform/host/OffscreenRenderer.h"
+
+#include <QDir>
+
+namespace workspace {
+namespace {
+
+using lumeno::data::ToolTypes;
+
+// The crop tool over a photo, and the rotation tool after a quarter turn, for a person to look at.
+class CropRotationScreenshots : public Workspace {};
+
+TEST_F(CropRotationScreenshots, ShowCropAndRotationOverAPhoto) {
+    const QString folder = QStringLiteral(LUMENO_TEST_OUTPUT_DIR "/screenshots/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    addPhoto();
+    showMenus();
+
+    tap(*toolsMenu().button(ToolTypes::CROP));
+    h.clock.advance(1100);
+    ASSERT_TRUE(mainView().currentTool());
+    EXPECT_TRUE(platform::host::OffscreenRenderer::render(*h.stage).save(folder + "crop-tool.png"));
+    h.stage->pressKey(Qt::Key_Escape);
+    h.clock.advance(700);
+
+    tap(*toolsMenu().button(ToolTypes::ROTATE));
+    h.clock.advance(1100);
+    auto rotation = std::dynamic_pointer_cast<lumeno::dialogs::RotationDialog>(mainView().currentTool());
+    ASSERT_TRUE(rotation);
+    tap(*rotation->rotateRightButton());
+    h.clock.advance(1000);
+    EXPECT_TRUE(platform::host::OffscreenRenderer::render(*h.stage).save(folder + "rotation-tool.png"));
+}
+
+} // namespace
+} // namespace workspace
