@@ -17,15 +17,20 @@ Slider::Slider(double position) {
     const auto art = assets::Assets::create("SliderAssets");
     bg_ = ::components::takeArtPart<platform::display::StateButton>(art.get(), "bg");
     bar_ = ::components::takeArtPart<platform::display::DisplayObject>(art.get(), "bar");
+    knob_ = ::components::takeArtPart<platform::display::DisplayObject>(art.get(), "knob");
+    knobStart_ = knob_->x();
     leftLabel_ = ::components::takeArtPart<platform::display::TextField>(art.get(), "titleText");
     rightLabel_ = ::components::takeArtPart<platform::display::TextField>(art.get(), "titleText2");
     bar_->setTakesInput(false);
+    // A press on the knob is a press on the track beneath it.
+    knob_->setTakesInput(false);
     leftLabel_->setTakesInput(false);
     rightLabel_->setTakesInput(false);
     leftLabel_->setText({});
     rightLabel_->setText({});
     addChild(bg_);
     addChild(bar_);
+    addChild(knob_);
     addChild(leftLabel_);
 
     bg_->addEventListener(MouseEvent::MOUSE_DOWN, [this](platform::events::Event&) { startDrag(); });
@@ -45,12 +50,12 @@ Slider::~Slider() {
 
 void Slider::setSliderPosition(double position) {
     position_ = std::clamp(position, 0.0, 1.0);
-    showFill();
+    showFill(trackWidth() * position_);
 }
 
 void Slider::setWidth(double width) {
     bg_->setWidth(width);
-    showFill();
+    showFill(trackWidth() * position_);
     placeRightLabel();
 }
 
@@ -65,8 +70,11 @@ void Slider::setLabelRight(const QString& text) {
         addChild(rightLabel_);
 }
 
-void Slider::showFill() {
-    bar_->setWidth(trackWidth() * position_);
+void Slider::showFill(double width) {
+    bar_->setWidth(width);
+    const double track = trackWidth();
+    const double travel = std::max(track - knob_->width(), 0.0);
+    knob_->setX(knobStart_ + (track > 0 ? width / track * travel : 0));
 }
 
 void Slider::placeRightLabel() {
@@ -90,7 +98,7 @@ void Slider::stopDrag() {
 void Slider::followPointer() {
     const double track = trackWidth();
     const double fill = std::clamp(mouseX(), 0.0, std::max(track, 0.0));
-    bar_->setWidth(fill);
+    showFill(fill);
     placeRightLabel();
     if (track <= 0)
         return;

@@ -11,8 +11,10 @@
 namespace lumeno::components {
 
 // A horizontal value slider from the art symbol SliderAssets: a track, a fill from the track's
-// left edge, a label at the left and one right-aligned to the track's end. Its value, the
-// slider position, is the filled fraction of the track, in [0, 1].
+// left edge, a knob, a label at the left and one right-aligned to the track's end. Its value,
+// the slider position, is the filled fraction of the track, in [0, 1]. The knob travels the
+// track from end to end without leaving it, so it always covers the end of the fill and shows
+// at either end too.
 //
 // A press on the track starts a drag: at every frame the fill follows the pointer's x (its y
 // does not matter, nor whether it left the slider), and a changed position sends SliderEvent
@@ -40,12 +42,13 @@ public:
 
     const std::shared_ptr<platform::display::StateButton>& track() const { return bg_; }
     const std::shared_ptr<platform::display::DisplayObject>& bar() const { return bar_; }
+    const std::shared_ptr<platform::display::DisplayObject>& knob() const { return knob_; }
     const std::shared_ptr<platform::display::TextField>& leftLabel() const { return leftLabel_; }
     const std::shared_ptr<platform::display::TextField>& rightLabel() const { return rightLabel_; }
 
 private:
     double trackWidth() const { return bg_->width(); }
-    void showFill();
+    void showFill(double width);
     void placeRightLabel();
     void startDrag();
     void stopDrag();
@@ -53,6 +56,9 @@ private:
 
     std::shared_ptr<platform::display::StateButton> bg_;
     std::shared_ptr<platform::display::DisplayObject> bar_;
+    std::shared_ptr<platform::display::DisplayObject> knob_;
+    // The knob's x at the track's left end, where the art draws it.
+    double knobStart_ = 0;
     std::shared_ptr<platform::display::TextField> leftLabel_;
     std::shared_ptr<platform::display::TextField> rightLabel_;
     double position_ = DEFAULT_POSITION;

@@ -63,6 +63,31 @@ TEST(SliderTest, LabelsStartEmptyAndTheRightOneOffScreen) {
     EXPECT_FALSE(slider.rightLabel()->takesInput());
 }
 
+// The knob must show at every position, the ends included, and mark where the fill ends.
+void expectKnobOnTheFillsEnd(const Slider& slider) {
+    const QRectF knob = slider.knob()->bounds(nullptr);
+    const QRectF track = slider.track()->bounds(nullptr);
+    const double fillEnd = track.left() + slider.sliderPosition() * track.width();
+    EXPECT_GT(knob.width(), 0);
+    EXPECT_GE(knob.left(), track.left() - 1e-9);
+    EXPECT_LE(knob.right(), track.right() + 1e-9);
+    EXPECT_LE(knob.left(), fillEnd + 1e-9);
+    EXPECT_GE(knob.right(), fillEnd - 1e-9);
+}
+
+TEST(SliderTest, KnobStaysOnTheTrackOverTheEndOfTheFill) {
+    Slider slider;
+    for (double width : {270.0, 120.0}) {
+        slider.setWidth(width);
+        for (double position : {0.0, 0.25, 0.5, 1.0}) {
+            SCOPED_TRACE(testing::Message() << width << " " << position);
+            slider.setSliderPosition(position);
+            expectKnobOnTheFillsEnd(slider);
+        }
+    }
+    EXPECT_FALSE(slider.knob()->takesInput());
+}
+
 // A 200-wide slider at (50, 100) on a 400 × 300 stage; its track lies at stage x 50 to 250.
 class SliderDragTest : public testing::Test {
 protected:
@@ -104,6 +129,17 @@ TEST_F(SliderDragTest, ValueFollowsThePointerOncePerFrame) {
     clock.advanceTicks(1);
     EXPECT_EQ(values, std::vector<double>({0.25, 0.75}));
     EXPECT_NEAR(slider->bar()->width(), 150, 1e-9);
+}
+
+TEST_F(SliderDragTest, PressOnTheKnobDragsAndTheKnobFollows) {
+    stage->pressPointer(slider->knob()->bounds(nullptr).center());
+    EXPECT_TRUE(slider->isDragging());
+    for (double fraction : {0.9, 0.0, 0.3}) {
+        SCOPED_TRACE(fraction);
+        stage->movePointer(onTrack(fraction));
+        clock.advanceTicks(1);
+        expectKnobOnTheFillsEnd(*slider);
+    }
 }
 
 TEST_F(SliderDragTest, PastEitherEndReportsTheEndOnce) {
