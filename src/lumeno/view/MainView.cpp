@@ -5,6 +5,8 @@
 #include "lumeno/dialogs/BrightnessDialog.h"
 #include "lumeno/dialogs/ChannelsDialog.h"
 #include "lumeno/dialogs/ColorDialog.h"
+#include "lumeno/dialogs/CropToolDialog.h"
+#include "lumeno/dialogs/RotationDialog.h"
 #include "lumeno/dialogs/SharpnessDialog.h"
 #include "lumeno/events/DragEvent.h"
 #include "lumeno/events/ToolDialogEvent.h"
@@ -144,6 +146,10 @@ MainView::HostedTool MainView::buildTool(const std::string& id) {
         return {std::make_shared<lumeno::dialogs::SharpnessDialog>(clock_, display), false};
     if (id == ToolTypes::CHANNELS)
         return {std::make_shared<lumeno::dialogs::ChannelsDialog>(clock_, display), false};
+    if (id == ToolTypes::CROP)
+        return {std::make_shared<lumeno::dialogs::CropToolDialog>(clock_, imageView_), false};
+    if (id == ToolTypes::ROTATE)
+        return {std::make_shared<lumeno::dialogs::RotationDialog>(clock_, imageView_->mainImage()), false};
     return {};
 }
 
