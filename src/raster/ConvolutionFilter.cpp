@@ -88,12 +88,15 @@ convolvePlane(const float* __restrict up, const float* __restrict mid, const flo
     }
 }
 
+// Alpha comes from the row's own alpha plane rather than the source pixels, which in place are
+// the very pixels being written.
 __attribute__((target_clones("avx2", "default"))) void
 packKeepingAlpha(const float* __restrict r, const float* __restrict g, const float* __restrict b,
-                 const std::uint32_t* __restrict source, std::uint32_t* __restrict out, int width,
+                 const float* __restrict a, std::uint32_t* __restrict out, int width,
                  std::uint32_t alphaFloor) {
     for (int x = 0; x < width; ++x) {
-        out[x] = (source[x] & 0xFF000000u) | (static_cast<std::uint32_t>(clampedLevel(r[x])) << 16) |
+        out[x] = (static_cast<std::uint32_t>(static_cast<std::int32_t>(a[x])) << 24) |
+                 (static_cast<std::uint32_t>(clampedLevel(r[x])) << 16) |
                  (static_cast<std::uint32_t>(clampedLevel(g[x])) << 8) |
                  static_cast<std::uint32_t>(clampedLevel(b[x])) | alphaFloor;
     }
@@ -115,8 +118,12 @@ void packPremultiplied(const float* r, const float* g, const float* b, const flo
     }
 }
 
+// Rows of a picture filtered in place that lie next to bands: each band keeps its first and last
+// row here before any band writes, so its neighbours still read them as they were.
+using SavedRows = std::vector<std::vector<std::uint32_t>>;
+
 void convolveRows(BitmapData& target, const BitmapData& source, int width, int first, int end,
-                  const Settings& s) {
+                  const Settings& s, const SavedRows* saved) {
     const int sourceHeight = source.height();
     const int sourceWidth = source.width();
     std::vector<PlaneRow> ring(3, PlaneRow(sourceWidth));
@@ -124,9 +131,12 @@ void convolveRows(BitmapData& target, const BitmapData& source, int width, int f
     for (auto& plane : result)
         plane.resize(static_cast<std::size_t>(width));
     auto sourceRow = [&](int y) -> const std::uint32_t* {
-        if (y >= 0 && y < sourceHeight)
-            return source.row(y);
-        return s.clamp ? source.row(std::clamp(y, 0, sourceHeight - 1)) : nullptr;
+        if (!s.clamp && (y < 0 || y >= sourceHeight))
+            return nullptr;
+        y = std::clamp(y, 0, sourceHeight - 1);
+        if (saved && (y < first || y >= end))
+            return (*saved)[static_cast<std::size_t>(y)].data();
+        return source.row(y);
     };
     fillPlaneRow(ring[0], sourceRow(first - 1), sourceWidth, s);
     fillPlaneRow(ring[1], sourceRow(first), sourceWidth, s);
@@ -143,7 +153,7 @@ void convolveRows(BitmapData& target, const BitmapData& source, int width, int f
             packPremultiplied(result[0].data(), result[1].data(), result[2].data(), result[3].data(),
                               target.row(y), width, s.alphaFloor);
         else
-            packKeepingAlpha(result[0].data(), result[1].data(), result[2].data(), source.row(y),
+            packKeepingAlpha(result[0].data(), result[1].data(), result[2].data(), mid.channel[3].data() + 1,
                              target.row(y), width, s.alphaFloor);
     }
 }
@@ -162,12 +172,6 @@ std::unique_ptr<BitmapFilter> ConvolutionFilter::clone() const {
 }
 
 void ConvolutionFilter::run(BitmapData& target, const BitmapData& source, int width, int height) const {
-    // Every output row reads three input rows, so an in-place run works from a copy.
-    if (&target == &source) {
-        const BitmapPtr copy = source.clone();
-        run(target, *copy, width, height);
-        return;
-    }
     Settings s{};
     std::transform(matrix_.begin(), matrix_.end(), s.k, [](double v) { return static_cast<float>(v); });
     s.scale = static_cast<float>(1.0 / (divisor_ == 0 ? 1.0 : divisor_));
@@ -178,8 +182,21 @@ void ConvolutionFilter::run(BitmapData& target, const BitmapData& source, int wi
     s.alphaFloor = pixel::alphaFloor(target.transparent());
     // Each band converts the row above and below it again and sets up its own rows; bands of four
     // times the usual height keep that a small part of the work.
-    ThreadPool::forRows(height, std::max(width / 4, 1),
-                        [&](int first, int end) { convolveRows(target, source, width, first, end, s); });
+    const std::size_t cost = static_cast<std::size_t>(std::max(width / 4, 1));
+    // Every output row reads three input rows. Within a band a row is read before it is written;
+    // across bands, in place, the rows at the band edges are kept first (the split depends only
+    // on the row count and cost, so both runs cut the same bands).
+    SavedRows saved;
+    if (&target == &source) {
+        saved.resize(static_cast<std::size_t>(height));
+        ThreadPool::forRows(height, cost, [&](int first, int end) {
+            for (int y : {first, end - 1})
+                saved[static_cast<std::size_t>(y)].assign(source.row(y), source.row(y) + source.width());
+        });
+    }
+    ThreadPool::forRows(height, cost, [&](int first, int end) {
+        convolveRows(target, source, width, first, end, s, saved.empty() ? nullptr : &saved);
+    });
 }
 
 } // namespace raster

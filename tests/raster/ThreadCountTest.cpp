@@ -59,6 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const BitmapData& s) {
                       return filtered(s, ConvolutionFilter({-4, -2, 0, -2, 2, 2, 0, 2, 4}, 2.2, 0, false));
                   }},
+        // Tall enough for several of the convolution's bands, whose edge rows must be read
+        // before a neighbour writes them.
+        Operation{"convolutionInPlace",
+                  [](const BitmapData&) {
+                      auto bitmap = testing::noiseBitmap(200, 2000, 5);
+                      ConvolutionFilter({-4, -2, 0, -2, 2, 2, 0, 2, 4}, 2.2).apply(*bitmap);
+                      return bitmap;
+                  }},
         Operation{"sharpen", [](const BitmapData& s) { return filtered(s, SharpenFilter(12.5)); }},
         Operation{"blur", [](const BitmapData& s) { return filtered(s, BlurFilter(7.3, 4.6, 3)); }},
         Operation{"blurOnce", [](const BitmapData& s) { return filtered(s, BlurFilter(3.5, 6.2, 1)); }},
