@@ -2,9 +2,11 @@
 
 #include "kit/dialogs/DialogManager.h"
 #include "lumeno/data/ToolTypes.h"
+#include "lumeno/dialogs/BlemishToolDialog.h"
 #include "lumeno/dialogs/BrightnessDialog.h"
 #include "lumeno/dialogs/ChannelsDialog.h"
 #include "lumeno/dialogs/ColorDialog.h"
+#include "lumeno/dialogs/RedEyeToolDialog.h"
 #include "lumeno/dialogs/CropToolDialog.h"
 #include "lumeno/dialogs/RotationDialog.h"
 #include "lumeno/dialogs/SharpnessDialog.h"
@@ -146,6 +148,10 @@ MainView::HostedTool MainView::buildTool(const std::string& id) {
         return {std::make_shared<lumeno::dialogs::SharpnessDialog>(clock_, display), false};
     if (id == ToolTypes::CHANNELS)
         return {std::make_shared<lumeno::dialogs::ChannelsDialog>(clock_, display), false};
+    if (id == ToolTypes::RED_EYE)
+        return {std::make_shared<lumeno::dialogs::RedEyeToolDialog>(clock_, imageView_), false};
+    if (id == ToolTypes::BLEMISH)
+        return {std::make_shared<lumeno::dialogs::BlemishToolDialog>(clock_, imageView_), false};
     if (id == ToolTypes::CROP)
         return {std::make_shared<lumeno::dialogs::CropToolDialog>(clock_, imageView_), false};
     if (id == ToolTypes::ROTATE)
