@@ -3,9 +3,11 @@
 #include "platform/display/Stage.h"
 #include "platform/host/HostWindow.h"
 #include "platform/motion/QtFrameClock.h"
+#include "platform/services/PhotoBrowserDialog.h"
 #include "platform/services/QtLinkOpener.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <cstdio>
 
@@ -41,6 +43,12 @@ int main(int argc, char** argv) {
     services.analytics = std::make_shared<net::MeasurementProtocolClient>(
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     services.links = std::make_shared<platform::services::QtLinkOpener>();
+    services.photoBrowser = std::make_shared<platform::services::PhotoBrowserDialog>(&window);
+    services.fileDrops = &window;
+    // "lumeno FILE" opens FILE as if it had been chosen in the browser.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1)
+        services.startFile = QFileInfo(arguments.at(1)).absoluteFilePath();
     lumeno::Lumeno lumeno(*stage, std::move(services));
     clock.start();
     return QApplication::exec();

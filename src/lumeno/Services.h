@@ -1,7 +1,9 @@
 #pragma once
 
 #include "kit/net/AnalyticsClient.h"
+#include "platform/services/FileDropSource.h"
 #include "platform/services/LinkOpener.h"
+#include "platform/services/PhotoBrowser.h"
 
 #include <QString>
 
@@ -17,6 +19,19 @@ struct Services {
     QString settingsFolder;
     // Opens the store links; none opens nothing.
     std::shared_ptr<platform::services::LinkOpener> links = nullptr;
+    // The photo library Open browses; none, or one that is not supported, makes Open load the
+    // fallback photo.
+    std::shared_ptr<platform::services::PhotoBrowser> photoBrowser = nullptr;
+    // Files dropped on the window, opened as if chosen in the browser; none takes no drops. It
+    // must outlive the application.
+    platform::services::FileDropSource* fileDrops = nullptr;
+    // A photo to open at start, as if chosen in the browser; empty opens nothing.
+    QString startFile{};
+    // The photo Photo and Open load where there is neither a camera screen nor a photo library;
+    // empty means the installation's "testImage_P.jpg".
+    QString fallbackPhoto{};
+    // Where saved photos go; empty means the device's photo folder.
+    QString photoFolder{};
 };
 
 } // namespace lumeno

@@ -4,19 +4,36 @@
 #include "lumeno/view/MainView.h"
 #include "platform/display/Stage.h"
 #include "platform/motion/ManualClock.h"
+// GCC 12 at -O2 takes the optional moved out in PhotoBrowserFake::browse() for uninitialised.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include "platform/services/PhotoBrowserFake.h"
+#pragma GCC diagnostic pop
+#include "support/FileDropFake.h"
 #include "support/RecordingAnalyticsClient.h"
 #include "support/RecordingLinkOpener.h"
 
+#include <QDir>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
-// The real application on a headless stage with a manual clock and recording services.
+// The real application on a headless stage with a manual clock and recording services. Photos
+// are browsed in a fake library that gives nothing until told, saved into the harness's own
+// folder, and Photo loads the test image the build draws; configure changes the services before
+// the application starts.
 struct AppHarness {
-    explicit AppHarness(int width = 1024, int height = 768, double dotsPerInch = 160, QString folder = {})
+    using Configure = std::function<void(lumeno::Services&)>;
+
+    explicit AppHarness(int width = 1024, int height = 768, double dotsPerInch = 160, QString folder = {},
+                        const Configure& configure = {})
         : settingsFolder(folder.isEmpty() ? ownFolder.path() : folder) {
         stage->setDotsPerInch(dotsPerInch);
         stage->resize(width, height);
-        app = std::make_unique<lumeno::Lumeno>(*stage, services());
+        lumeno::Services started = services();
+        if (configure)
+            configure(started);
+        app = std::make_unique<lumeno::Lumeno>(*stage, std::move(started));
     }
 
     lumeno::Services services() {
@@ -24,6 +41,10 @@ struct AppHarness {
         services.analytics = analytics;
         services.links = links;
         services.settingsFolder = settingsFolder;
+        services.photoBrowser = photoBrowser;
+        services.fileDrops = &fileDrops;
+        services.fallbackPhoto = QStringLiteral(LUMENO_TEST_OUTPUT_DIR "/bin/testImage_P.jpg");
+        services.photoFolder = photoFolder;
         return services;
     }
 
@@ -39,9 +60,13 @@ struct AppHarness {
     // Each harness keeps its settings in a fresh folder unless it is given one.
     QTemporaryDir ownFolder;
     QString settingsFolder;
+    QString photoFolder = QDir(ownFolder.path()).filePath(QStringLiteral("LMN"));
     platform::motion::ManualClock clock;
     std::shared_ptr<platform::display::Stage> stage = std::make_shared<platform::display::Stage>(clock);
     std::shared_ptr<RecordingAnalyticsClient> analytics = std::make_shared<RecordingAnalyticsClient>();
     std::shared_ptr<RecordingLinkOpener> links = std::make_shared<RecordingLinkOpener>();
+    std::shared_ptr<platform::services::PhotoBrowserFake> photoBrowser =
+        std::make_shared<platform::services::PhotoBrowserFake>();
+    FileDropFake fileDrops;
     std::unique_ptr<lumeno::Lumeno> app;
 };
