@@ -1,6 +1,7 @@
 #include "lumeno/view/SaveMenu.h"
 
 #include "kit/assets/Assets.h"
+#include "kit/lib/utils/Devices.h"
 #include "lumeno/view/TakePart.h"
 #include "lumeno/view/events/SaveMenuEvent.h"
 #include "platform/display/Stage.h"
@@ -42,6 +43,8 @@ void letPartsThrough(DisplayObject& button) {
 }
 
 } // namespace
+
+SaveMenu::SaveMenu() : SaveMenu(lib::utils::Devices::deviceFacts().hasCamera()) {}
 
 SaveMenu::SaveMenu(bool cameraPresent) : buttonGroup_(std::make_shared<Container>()) {
     std::shared_ptr<DisplayObject> art = assets::Assets::create("BottomMenuAssets");

@@ -23,8 +23,10 @@ class SaveMenu : public AbstractView {
 public:
     using Part = std::shared_ptr<platform::display::DisplayObject>;
 
+    // As the device profile says: with a photo button where the device has a camera.
+    SaveMenu();
     // Without a camera the photo button is left out and open moves to the group's left edge.
-    explicit SaveMenu(bool cameraPresent = true);
+    explicit SaveMenu(bool cameraPresent);
     ~SaveMenu() override;
 
     void setSize(double width = 0, double height = 0) override;

@@ -1,9 +1,17 @@
 #include "lumeno/view/SaveMenuMediator.h"
 
+#include "kit/dialogs/DialogManager.h"
 #include "lumeno/events/ModelEvent.h"
 #include "lumeno/events/ShowClickEvent.h"
+#include "lumeno/view/PhotoExport.h"
+#include "lumeno/view/PhotoImport.h"
 #include "lumeno/view/events/SaveMenuEvent.h"
 #include "platform/display/Container.h"
+#include "platform/display/Stage.h"
+#include "platform/motion/Timer.h"
+#include "platform/services/FileDropSource.h"
+#include "platform/services/PhotoBrowser.h"
+#include "platform/services/photo/TestImage.h"
 
 namespace lumeno::view {
 
@@ -25,23 +33,74 @@ void setEnabled(platform::display::DisplayObject& button, bool enabled) {
 
 } // namespace
 
+SaveMenuMediator::SaveMenuMediator(SaveMenu& view, ContextObjects& context) : MediatorOf(view, context) {}
+
+SaveMenuMediator::~SaveMenuMediator() {
+    if (services().fileDrops)
+        services().fileDrops->setFileDropHandler({});
+}
+
 void SaveMenuMediator::onRegister() {
+    import_ = std::make_unique<PhotoImport>(model(), view());
+    import_->setSelectedImage(services().fallbackPhoto.isEmpty() ? platform::services::TestImage::path()
+                                                                 : services().fallbackPhoto);
+    export_ = std::make_unique<PhotoExport>(context(), view());
+
     listenToBus(ModelEvent::BITMAP_CHANGED, [this](Event&) { updateEnabling(); });
-    listenToView<SaveMenuEvent>(SaveMenuEvent::PHOTO_CLICKED, [this](SaveMenuEvent&) {
-        tracker().pageView(CAMERA_PAGE);
+    listenToView<SaveMenuEvent>(SaveMenuEvent::PHOTO_CLICKED, [this](SaveMenuEvent&) { takePhoto(); });
+    listenToView<SaveMenuEvent>(SaveMenuEvent::OPEN_CLICKED, [this](SaveMenuEvent&) { browsePhotos(); });
+    listenToView<SaveMenuEvent>(SaveMenuEvent::SAVE_CLICKED, [this](SaveMenuEvent&) {
         showClick();
+        export_->showSaveDialog(import_->originalScale().value_or(1));
     });
-    listenToView<SaveMenuEvent>(SaveMenuEvent::OPEN_CLICKED, [this](SaveMenuEvent&) {
-        tracker().pageView(LIBRARY_PAGE);
-        showClick();
-    });
-    listenToView<SaveMenuEvent>(SaveMenuEvent::SAVE_CLICKED, [this](SaveMenuEvent&) { showClick(); });
     listenToView<SaveMenuEvent>(SaveMenuEvent::REDO_CLICKED,
                                 [this](SaveMenuEvent&) { step(&model::MainModel::nextBitmap); });
     listenToView<SaveMenuEvent>(SaveMenuEvent::UNDO_CLICKED,
                                 [this](SaveMenuEvent&) { step(&model::MainModel::previousBitmap); });
     updateEnabling();
     tracker().pageView(HOME_PAGE);
+    listenForFiles();
+}
+
+// The feedback comes first: the import blocks until the photo is decoded, and a browser until
+// the user has chosen.
+void SaveMenuMediator::takePhoto() {
+    tracker().pageView(CAMERA_PAGE);
+    showClick();
+    // There is no camera screen here: the last photo chosen, or the fallback photo, is loaded.
+    import_->load();
+}
+
+void SaveMenuMediator::browsePhotos() {
+    tracker().pageView(LIBRARY_PAGE);
+    showClick();
+    const std::shared_ptr<platform::services::PhotoBrowser>& browser = services().photoBrowser;
+    if (!browser || !browser->isSupported()) {
+        import_->load();
+        return;
+    }
+    // A browser the user closes without a choice leaves everything as it was.
+    if (const std::optional<QString> file = browser->browse())
+        import_->open(*file);
+}
+
+void SaveMenuMediator::openFile(const QString& file) {
+    // The save dialog is locked; a photo that arrives under it waits for no one.
+    if (::dialogs::DialogManager::isShowing() && ::dialogs::DialogManager::isLocked())
+        return;
+    tracker().pageView(LIBRARY_PAGE);
+    import_->open(file);
+}
+
+void SaveMenuMediator::listenForFiles() {
+    if (services().fileDrops)
+        services().fileDrops->setFileDropHandler([this](const QString& file) { openFile(file); });
+    if (services().startFile.isEmpty() || !view().stage())
+        return;
+    // On the first tick, once every view has its mediator to show the photo.
+    startTimer_ = std::make_unique<platform::motion::Timer>(view().stage()->clock(), 0, 1);
+    startTimer_->setCallback([this] { openFile(services().startFile); });
+    startTimer_->start();
 }
 
 void SaveMenuMediator::step(void (model::MainModel::*move)()) {

@@ -3,23 +3,44 @@
 #include "lumeno/Mediator.h"
 #include "lumeno/view/SaveMenu.h"
 
+#include <QString>
+#include <memory>
+
+namespace platform::motion {
+class Timer;
+}
+
 namespace lumeno::view {
 
-// Enables the bottom menu's buttons from the model, runs undo and redo, and gives every press
-// its click feedback and page view.
+class PhotoExport;
+class PhotoImport;
+
+// Enables the bottom menu's buttons from the model, runs undo and redo, gives every press its
+// click feedback and page view, and runs the photo import and export: Photo and Open (and a file
+// dropped on the window or named at start) open a photo, Save saves it.
 class SaveMenuMediator : public MediatorOf<SaveMenu> {
 public:
     static constexpr const char* HOME_PAGE = "home";
     static constexpr const char* CAMERA_PAGE = "loadCamera";
     static constexpr const char* LIBRARY_PAGE = "loadImage";
 
-    using MediatorOf::MediatorOf;
+    SaveMenuMediator(SaveMenu& view, ContextObjects& context);
+    ~SaveMenuMediator() override;
     void onRegister() override;
 
 private:
+    void takePhoto();
+    void browsePhotos();
+    // A photo handed over from outside the menu, as if chosen in the browser.
+    void openFile(const QString& file);
+    void listenForFiles();
     void step(void (model::MainModel::*move)());
     void showClick();
     void updateEnabling();
+
+    std::unique_ptr<PhotoImport> import_;
+    std::unique_ptr<PhotoExport> export_;
+    std::unique_ptr<platform::motion::Timer> startTimer_;
 };
 
 } // namespace lumeno::view

@@ -1,6 +1,7 @@
 #include "kit/dialogs/DialogManager.h"
 #include "lumeno/events/ToolDialogEvent.h"
 #include "lumeno/view/WorkspaceFixture.h"
+#include "lumeno/view/events/SaveMenuEvent.h"
 #include "platform/display/Clip.h"
 #include "platform/display/TextField.h"
 
@@ -31,7 +32,9 @@ TEST_F(BottomMenu, AtStartSaveUndoAndRedoAreDimmedAndIgnoreTapsWhilePhotoAndOpen
     EXPECT_EQ(clickAnimations(*h.stage), 0);
 
     tap(*saveMenu().openButton());
-    tap(*saveMenu().photoButton());
+    // The desktop has no camera, so its bar has no photo button; its event still works.
+    saveMenu().dispatchEvent(
+        lumeno::view::events::SaveMenuEvent(lumeno::view::events::SaveMenuEvent::PHOTO_CLICKED));
     ASSERT_EQ(reports().size(), before.size() + 2);
     EXPECT_EQ(reports()[reports().size() - 2], "page loadImage");
     EXPECT_EQ(reports().back(), "page loadCamera");

@@ -1,0 +1,18 @@
+#include "lumeno/view/OkMessage.h"
+
+#include "kit/dialogs/DialogManager.h"
+#include "lumeno/dialogs/SimpleDialog.h"
+
+namespace lumeno::view {
+
+std::shared_ptr<dialogs::SimpleDialog> OkMessage::show(const char* text, int width, int height) {
+    auto dialog = std::make_shared<dialogs::SimpleDialog>();
+    dialog->setButtonWidth(BUTTON_WIDTH);
+    dialog->setSize(width, height > 0 ? height : dialog->background()->height());
+    dialog->setButtons({QString::fromLatin1(OK)});
+    dialog->message()->setText(QString::fromUtf8(text));
+    ::dialogs::DialogManager::showDialog(dialog);
+    return dialog;
+}
+
+} // namespace lumeno::view

@@ -1,0 +1,268 @@
+#include "lumeno/view/PhotoImport.h"
+#include "lumeno/dialogs/SaveDialog.h"
+#include "lumeno/flows/FlowFixture.h"
+#include "lumeno/view/ImageView.h"
+#include "lumeno/view/events/SaveMenuEvent.h"
+#include "picture/tools/ImportScaling.h"
+
+namespace flows {
+namespace {
+
+using lumeno::view::PhotoImport;
+using lumeno::view::events::SaveMenuEvent;
+using tools::ImportScaling;
+
+raster::BitmapPtr someEdit() {
+    return std::make_shared<raster::BitmapData>(80, 60, false, 0xFF336699);
+}
+
+class PortraitTablet : public Flow {
+protected:
+    PortraitTablet() : Flow(768, 1024) {}
+};
+
+TEST_F(PortraitTablet, FitsACameraPhotoAndSharpensThatVeryBitmapAQuarterSecondLater) {
+    open(jpeg("camera.jpg", 3264, 2448));
+    ASSERT_EQ(h.model().bitmapHistory().size(), 1u);
+    const raster::BitmapPtr photo = h.model().currentBitmap();
+    EXPECT_EQ(photo->width(), 869);
+    EXPECT_EQ(photo->height(), 652);
+    EXPECT_EQ(h.mainView().imageView()->bitmapData(), photo);
+
+    const raster::BitmapPtr unsharpened = photo->clone();
+    const std::uint64_t version = photo->version();
+    h.clock.advance(PhotoImport::SHARPEN_DELAY_MS - 50);
+    EXPECT_TRUE(samePixels(*photo, *unsharpened));
+    h.clock.advance(100);
+    EXPECT_EQ(h.model().currentBitmap(), photo);
+    EXPECT_GT(photo->version(), version);
+    // originalScale = 1 / (652 / 2448) = 3.7546, so the strength is 2.66.
+    ImportScaling::sharpen(*unsharpened, 1 / (652.0 / 2448));
+    EXPECT_TRUE(samePixels(*photo, *unsharpened));
+
+    // The save dialog offers the camera's 3262 x 2448 again, cut down to the maximum.
+    tap(*saveMenu().saveButton());
+    auto* dialog = shownDialog<lumeno::dialogs::SaveDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->imageWidth(), 2600);
+    EXPECT_EQ(dialog->imageHeight(), 1951);
+}
+
+struct FitCase {
+    const char* name;
+    int stageWidth;
+    int stageHeight;
+    int photoWidth;
+    int photoHeight;
+    int orientation;
+    const char* format;
+    int width;
+    int height;
+    double originalScale;
+};
+
+class Fitting : public Flow, public testing::WithParamInterface<FitCase> {
+protected:
+    Fitting() : Flow(GetParam().stageWidth, GetParam().stageHeight) {}
+};
+
+TEST_P(Fitting, HoldsThePhotoUprightAtScreenSizeAndSharpensItByItsDownscale) {
+    const FitCase& c = GetParam();
+    const QImage picture = quarters(c.photoWidth, c.photoHeight);
+    const QByteArray bytes = QByteArray(c.format) == "png"
+                                 ? photo_fixtures::encode(picture, "png")
+                                 : photo_fixtures::jpegWithOrientation(picture, c.orientation);
+    open(writeFile(QStringLiteral("photo.") + c.format, bytes));
+    const raster::BitmapPtr photo = h.model().currentBitmap();
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->width(), c.width);
+    EXPECT_EQ(photo->height(), c.height);
+
+    const raster::BitmapPtr expected = photo->clone();
+    ImportScaling::sharpen(*expected, c.originalScale);
+    h.clock.advance(PhotoImport::SHARPEN_DELAY_MS + 50);
+    EXPECT_TRUE(samePixels(*photo, *expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Photos, Fitting,
+    testing::Values(
+        FitCase{"ShorterSideToMaxPx", 1024, 768, 1600, 1200, 1, "jpg", 869, 652, 1200 / 652.0},
+        FitCase{"Orientation6TurnsClockwise", 1024, 768, 1600, 1200, 6, "jpg", 652, 869, 1200 / 652.0},
+        FitCase{"Orientation8TurnsAnticlockwise", 1024, 768, 1600, 1200, 8, "jpg", 652, 869, 1200 / 652.0},
+        FitCase{"Orientation3KeepsItsSides", 1024, 768, 1600, 1200, 3, "jpg", 869, 652, 1200 / 652.0},
+        FitCase{"PanoramaFitsItsShorterSide", 768, 1024, 4000, 1000, 1, "jpg", 2608, 652, 1000 / 652.0},
+        FitCase{"PhoneScreenFloorsMaxPxAt640", 480, 800, 1920, 1280, 1, "jpg", 960, 640, 2},
+        FitCase{"SmallPngKeepsItsSizeAndFullStrength", 480, 800, 600, 400, 1, "png", 600, 400, 1}),
+    [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Flow, OpenMakesTheChosenPhotoTheOnlyHistoryEntry) {
+    h.model().addBitmap(someEdit());
+    h.model().addBitmap(someEdit());
+    const int loads = h.model().loadCount;
+
+    open(jpeg("chosen.jpg", 800, 600));
+    EXPECT_EQ(h.photoBrowser->browseCount(), 1);
+    ASSERT_EQ(h.model().bitmapHistory().size(), 1u);
+    EXPECT_EQ(h.model().currentBitmap()->width(), 800);
+    EXPECT_EQ(h.model().loadCount, loads + 1);
+    EXPECT_EQ(reports().back(), "page loadImage");
+    EXPECT_EQ(clickAnimations(), 1);
+    EXPECT_DOUBLE_EQ(saveMenu().saveButton()->alpha(), 1);
+    EXPECT_DOUBLE_EQ(saveMenu().undoButton()->alpha(), 0.3);
+    EXPECT_FALSE(dialogs::DialogManager::isShowing());
+}
+
+TEST_F(Flow, ABrowserClosedWithoutAChoiceChangesNothing) {
+    const raster::BitmapPtr photo = someEdit();
+    h.model().addBitmap(photo);
+    h.photoBrowser->addPick(std::nullopt);
+    tap(*saveMenu().openButton());
+    EXPECT_EQ(h.photoBrowser->browseCount(), 1);
+    EXPECT_EQ(h.model().currentBitmap(), photo);
+    EXPECT_EQ(h.model().bitmapHistory().size(), 1u);
+    EXPECT_EQ(h.model().loadCount, 0);
+    EXPECT_EQ(reports().back(), "page loadImage");
+    EXPECT_FALSE(dialogs::DialogManager::isShowing());
+}
+
+struct BadFile {
+    const char* name;
+    QByteArray (*bytes)();
+};
+
+class UnreadableFile : public Flow, public testing::WithParamInterface<BadFile> {};
+
+TEST_P(UnreadableFile, ShowsTheErrorAndLeavesThePhotoAsItWas) {
+    open(jpeg("first.jpg", 800, 600));
+    h.clock.advance(PhotoImport::SHARPEN_DELAY_MS + 50);
+    const raster::BitmapPtr photo = h.model().currentBitmap();
+    const raster::BitmapPtr pixels = photo->clone();
+
+    const QString path = QDir(files.path()).filePath(QStringLiteral("bad"));
+    if (const QByteArray bytes = GetParam().bytes(); !bytes.isNull())
+        writeFile(QStringLiteral("bad"), bytes);
+    open(path);
+    EXPECT_EQ(h.model().loadCount, 2);
+    EXPECT_EQ(shownMessage(), QString::fromUtf8(PhotoImport::ERROR_MESSAGE));
+    auto* message = shownDialog<lumeno::dialogs::SimpleDialog>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->viewWidth(), 420);
+    EXPECT_EQ(message->viewHeight(), 200);
+    ASSERT_EQ(message->buttonRow()->numChildren(), 1);
+    EXPECT_DOUBLE_EQ(message->buttonRow()->childAt(0)->width(), 150);
+    EXPECT_FALSE(dialogs::DialogManager::isLocked());
+
+    h.clock.advance(PhotoImport::SHARPEN_DELAY_MS + 50);
+    ASSERT_EQ(h.model().bitmapHistory().size(), 1u);
+    EXPECT_EQ(h.model().currentBitmap(), photo);
+    EXPECT_TRUE(samePixels(*photo, *pixels));
+    tapButton(QStringLiteral("Ok"));
+    EXPECT_FALSE(dialogs::DialogManager::isShowing());
+}
+
+QByteArray smallJpeg() {
+    return photo_fixtures::jpeg(quarters(64, 48));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableFile,
+    testing::Values(BadFile{"Missing", [] { return QByteArray(); }},
+                    BadFile{"Empty", [] { return QByteArray(""); }},
+                    BadFile{"NotAPicture", [] { return QByteArray("just some words, no pixels"); }},
+                    BadFile{"TruncatedJpeg", [] { return smallJpeg().left(smallJpeg().size() / 3); }},
+                    BadFile{"JpegOverAHundredMegapixels",
+                            [] { return photo_fixtures::withFrameSize(smallJpeg(), 12000, 9000); }},
+                    BadFile{"PngClaimingAHugeSize",
+                            [] { return photo_fixtures::pngClaiming(30000, 30000); }}),
+    [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+TEST_F(Flow, ASecondImportLeavesTheFirstPhotosSharpeningPending) {
+    open(jpeg("first.jpg", 800, 600));
+    const raster::BitmapPtr first = h.model().currentBitmap();
+    const raster::BitmapPtr expected = first->clone();
+    ImportScaling::sharpen(*expected, 1);
+    h.clock.advance(100);
+    open(jpeg("second.jpg", 640, 480));
+    h.clock.advance(1000);
+    EXPECT_NE(h.model().currentBitmap(), first);
+    EXPECT_TRUE(samePixels(*first, *expected));
+}
+
+TEST_F(Flow, ADroppedFileOpensLikeAChosenOneClosingTheToolAndPhotoReloadsIt) {
+    ASSERT_TRUE(h.fileDrops.accepts());
+    h.model().addBitmap(someEdit());
+    h.model().setCurrentTool(std::string("brightness"));
+
+    h.fileDrops.drop(jpeg("dropped.jpg", 1600, 1200, 6));
+    EXPECT_EQ(h.model().currentTool(), std::nullopt);
+    const raster::BitmapPtr dropped = h.model().currentBitmap();
+    EXPECT_EQ(dropped->width(), 652);
+    EXPECT_EQ(dropped->height(), 869);
+    EXPECT_EQ(h.model().loadCount, 1);
+    EXPECT_EQ(reports().back(), "page loadImage");
+
+    press(SaveMenuEvent::PHOTO_CLICKED);
+    EXPECT_NE(h.model().currentBitmap(), dropped);
+    EXPECT_EQ(h.model().currentBitmap()->height(), 869);
+    EXPECT_EQ(h.model().loadCount, 2);
+    EXPECT_EQ(reports().back(), "page loadCamera");
+}
+
+TEST_F(Flow, AFileDroppedWhileTheSaveDialogIsOpenIsLeftAlone) {
+    const raster::BitmapPtr photo = someEdit();
+    h.model().addBitmap(photo);
+    tap(*saveMenu().saveButton());
+    ASSERT_NE(shownDialog<lumeno::dialogs::SaveDialog>(), nullptr);
+    h.fileDrops.drop(jpeg("dropped.jpg", 800, 600));
+    EXPECT_EQ(h.model().currentBitmap(), photo);
+    EXPECT_EQ(h.model().loadCount, 0);
+    EXPECT_NE(shownDialog<lumeno::dialogs::SaveDialog>(), nullptr);
+}
+
+class StartFile : public Flow {
+protected:
+    StartFile()
+        : Flow(1024, 768, [this](lumeno::Services& services) {
+              services.startFile = jpeg("start.jpg", 1600, 1200, 8);
+          }) {}
+};
+
+TEST_F(StartFile, IsOpenedOnceAtStartLikeAChosenPhoto) {
+    ASSERT_EQ(h.model().bitmapHistory().size(), 1u);
+    EXPECT_EQ(h.model().currentBitmap()->width(), 652);
+    EXPECT_EQ(h.model().currentBitmap()->height(), 869);
+    EXPECT_EQ(h.mainView().imageView()->bitmapData(), h.model().currentBitmap());
+    EXPECT_EQ(h.model().loadCount, 1);
+    EXPECT_EQ(countOf("page loadImage"), 1);
+    EXPECT_LT(std::find(reports().begin(), reports().end(), "page home"),
+              std::find(reports().begin(), reports().end(), "page loadImage"));
+}
+
+class WithoutLibrary : public Flow {
+protected:
+    WithoutLibrary()
+        : Flow(1024, 768, [](lumeno::Services& services) {
+              services.photoBrowser = std::make_shared<platform::services::PhotoBrowserFake>(false);
+          }) {}
+};
+
+TEST_F(WithoutLibrary, PhotoAndOpenLoadTheTestImageUpright) {
+    // The desktop has no camera: the bar offers no photo button.
+    EXPECT_EQ(saveMenu().photoButton()->stage(), nullptr);
+    press(SaveMenuEvent::PHOTO_CLICKED);
+    ASSERT_NE(h.model().currentBitmap(), nullptr);
+    EXPECT_GT(h.model().currentBitmap()->height(), h.model().currentBitmap()->width());
+    EXPECT_EQ(reports().back(), "page loadCamera");
+
+    const raster::BitmapPtr first = h.model().currentBitmap();
+    tap(*saveMenu().openButton());
+    EXPECT_NE(h.model().currentBitmap(), first);
+    EXPECT_EQ(h.model().currentBitmap()->width(), first->width());
+    EXPECT_EQ(reports().back(), "page loadImage");
+    EXPECT_EQ(h.model().loadCount, 2);
+    EXPECT_FALSE(dialogs::DialogManager::isShowing());
+}
+
+} // namespace
+} // namespace flows
