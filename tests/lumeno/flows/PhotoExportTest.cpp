@@ -1,0 +1,235 @@
+#include "lumeno/view/PhotoExport.h"
+#include "lumeno/data/SettingsFile.h"
+#include "lumeno/dialogs/ReviewDialog.h"
+#include "lumeno/dialogs/SaveDialog.h"
+#include "lumeno/flows/FlowFixture.h"
+#include "lumeno/view/PhotoImport.h"
+#include "lumeno/view/events/SaveMenuEvent.h"
+#include "picture/tools/ExportScaling.h"
+#include "platform/display/TextField.h"
+#include "platform/services/photo/PhotoFileName.h"
+
+#include <QImage>
+
+namespace flows {
+namespace {
+
+using lumeno::data::SettingsFile;
+using lumeno::dialogs::SaveDialog;
+using lumeno::view::PhotoExport;
+using lumeno::view::PhotoImport;
+
+class Export : public Flow {
+protected:
+    explicit Export(const AppHarness::Configure& configure = {}) : Flow(1024, 768, configure) {}
+
+    // A photo small enough to be held at its own size, so the dialog offers exactly it.
+    void openPhoto(const QByteArray& bytes, const char* name = "photo.jpg") {
+        open(writeFile(QString::fromLatin1(name), bytes));
+        h.clock.advance(PhotoImport::SHARPEN_DELAY_MS + 50);
+    }
+    void openPhoto() { openPhoto(photo_fixtures::jpeg(quarters(800, 600))); }
+
+    SaveDialog* saveDialog() { return shownDialog<SaveDialog>(); }
+    std::shared_ptr<platform::display::DisplayObject> resizePart(const char* name) {
+        auto control = std::dynamic_pointer_cast<platform::display::Container>(
+            saveDialog()->getChildByName("resizeControl"));
+        return control ? control->getChildByName(name) : nullptr;
+    }
+    // Types a side into a size field and leaves it, as the user does.
+    void typeSide(const char* field, int side) {
+        auto text = std::dynamic_pointer_cast<platform::display::TextField>(resizePart(field));
+        ASSERT_NE(text, nullptr);
+        h.stage->setFocus(text.get());
+        text->setText(QString::number(side));
+        h.stage->setFocus(nullptr);
+    }
+    // Save, then the dialog's "Save", then the pause for the encoding notice.
+    void save() {
+        tap(*saveMenu().saveButton());
+        tapButton(QStringLiteral("Save"));
+        h.clock.advance(PhotoExport::ENCODING_PAUSE_MS);
+    }
+
+    QStringList savedFiles() { return QDir(h.photoFolder).entryList(QDir::Files); }
+    lumeno::data::SaveData storedSettings() {
+        std::optional<lumeno::data::SaveData> data = SettingsFile(h.settingsFolder).load();
+        return data.value_or(lumeno::data::SaveData{});
+    }
+};
+
+struct SaveCase {
+    const char* name;
+    bool transparent;
+    bool unlock;
+    const char* field;
+    int side;
+    int width;
+    int height;
+};
+
+class Saving : public Export, public testing::WithParamInterface<SaveCase> {};
+
+TEST_P(Saving, WritesThePhotoResampledToTheChosenSizeAsAPng) {
+    const SaveCase& c = GetParam();
+    if (c.transparent) {
+        // Its left half half transparent.
+        QImage picture = quarters(800, 600).convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int x = 0; x < picture.width() / 2; ++x)
+                row[x] = (row[x] & 0x00FFFFFFu) | 0x80000000u;
+        }
+        openPhoto(photo_fixtures::encode(picture, "png"), "photo.png");
+    } else {
+        openPhoto();
+    }
+    const raster::BitmapPtr photo = h.model().currentBitmap();
+    const raster::BitmapPtr pixels = photo->clone();
+
+    tap(*saveMenu().saveButton());
+    ASSERT_NE(saveDialog(), nullptr);
+    EXPECT_TRUE(dialogs::DialogManager::isLocked());
+    EXPECT_EQ(saveDialog()->imageWidth(), 800);
+    EXPECT_EQ(saveDialog()->imageHeight(), 600);
+    if (c.unlock)
+        tap(*resizePart("lockButton"));
+    if (c.field)
+        typeSide(c.field, c.side);
+    tapButton(QStringLiteral("Save"));
+    EXPECT_GE(saveDialog()->progress(), 0);
+    h.clock.advance(PhotoExport::ENCODING_PAUSE_MS - 50);
+    EXPECT_TRUE(savedFiles().isEmpty());
+    h.clock.advance(50);
+
+    ASSERT_EQ(savedFiles().size(), 1);
+    const QString name = savedFiles().front();
+    EXPECT_TRUE(platform::services::PhotoFileName::isPhotoFileName(name)) << name.toStdString();
+    const QImage saved(QDir(h.photoFolder).filePath(name), "png");
+    ASSERT_EQ(saved.width(), c.width);
+    ASSERT_EQ(saved.height(), c.height);
+    EXPECT_EQ(saved.hasAlphaChannel(), c.transparent);
+    const raster::BitmapPtr expected = tools::ExportScaling::resample(*photo, c.width, c.height);
+    const QImage argb = saved.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < c.height; ++y)
+        ASSERT_TRUE(std::equal(expected->row(y), expected->row(y) + c.width,
+                               reinterpret_cast<const std::uint32_t*>(argb.constScanLine(y))))
+            << "row " << y;
+
+    EXPECT_EQ(saveDialog(), nullptr);
+    EXPECT_EQ(shownMessage(), QString::fromLatin1(PhotoExport::SAVED_MESSAGE));
+    EXPECT_EQ(shownDialog<lumeno::dialogs::SimpleDialog>()->viewWidth(), PhotoExport::MESSAGE_WIDTH);
+    EXPECT_FALSE(dialogs::DialogManager::isLocked());
+    EXPECT_EQ(h.model().saveCount, 1);
+    EXPECT_EQ(storedSettings().saveCount, 1);
+    EXPECT_EQ(countOf("page save"), 1);
+    EXPECT_EQ(h.model().currentBitmap(), photo);
+    EXPECT_TRUE(samePixels(*photo, *pixels));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, Saving,
+    testing::Values(SaveCase{"FullSizeOpaquePhotoAsRgb", false, false, nullptr, 0, 800, 600},
+                    SaveCase{"TransparentPhotoAsRgba", true, false, nullptr, 0, 800, 600},
+                    SaveCase{"LockedWidthCarriesTheHeight", false, false, "widthText", 400, 400, 300},
+                    SaveCase{"UnlockedSideStretchesThePhoto", false, true, "widthText", 300, 300, 600}),
+    [](const testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Export, SaveWithoutAPhotoOnlyShowsTheClickAndCancelSavesNothing) {
+    press(lumeno::view::events::SaveMenuEvent::SAVE_CLICKED);
+    EXPECT_EQ(clickAnimations(), 1);
+    EXPECT_FALSE(dialogs::DialogManager::isShowing());
+
+    openPhoto();
+    tap(*saveMenu().saveButton());
+    tapButton(QStringLiteral("Cancel"));
+    EXPECT_FALSE(dialogs::DialogManager::isShowing());
+    h.clock.advance(PhotoExport::ENCODING_PAUSE_MS);
+    EXPECT_TRUE(savedFiles().isEmpty());
+
+    // The cancelled dialog leaves nothing listening: the next save writes one file.
+    save();
+    EXPECT_EQ(savedFiles().size(), 1);
+    EXPECT_EQ(h.model().saveCount, 1);
+}
+
+class UnwritableFolder : public Export {
+protected:
+    // A file stands where the photo folder would be made.
+    UnwritableFolder()
+        : Export([this](lumeno::Services& services) {
+              services.photoFolder = writeFile(QStringLiteral("blocker"), "x") + QStringLiteral("/LMN");
+          }) {}
+};
+
+TEST_F(UnwritableFolder, SaysThePhotoWasNotSavedAndCountsNothing) {
+    openPhoto();
+    const raster::BitmapPtr photo = h.model().currentBitmap();
+    const raster::BitmapPtr pixels = photo->clone();
+    save();
+
+    EXPECT_EQ(saveDialog(), nullptr);
+    EXPECT_EQ(shownMessage(), QString::fromLatin1(PhotoExport::FAILED_MESSAGE));
+    EXPECT_FALSE(dialogs::DialogManager::isLocked());
+    EXPECT_EQ(h.model().saveCount, 0);
+    EXPECT_EQ(storedSettings().saveCount, 0);
+    EXPECT_EQ(countOf("page save"), 0);
+    EXPECT_EQ(h.model().currentBitmap(), photo);
+    EXPECT_TRUE(samePixels(*photo, *pixels));
+    tapButton(QStringLiteral("Ok"));
+    EXPECT_FALSE(dialogs::DialogManager::isShowing());
+}
+
+struct ReviewCase {
+    const char* name;
+    int savedBefore;
+    int savesUntilPrompt;
+};
+
+class ReviewTrigger : public Export, public testing::WithParamInterface<ReviewCase> {
+protected:
+    // Saves from earlier runs are in the settings file the application starts with.
+    ReviewTrigger()
+        : Export([](lumeno::Services& services) {
+              lumeno::data::SaveData earlier;
+              earlier.saveCount = GetParam().savedBefore;
+              SettingsFile(services.settingsFolder).save(earlier);
+          }) {}
+
+    // A save, then a tick for the saved message to start waiting, then "Ok".
+    bool saveAndCloseMessage() {
+        save();
+        h.clock.advanceTicks(1);
+        tapButton(QStringLiteral("Ok"));
+        return shownDialog<lumeno::dialogs::ReviewDialog>() != nullptr;
+    }
+};
+
+TEST_P(ReviewTrigger, ComesOnTheClickAfterTheThirdSaveAndOnlyOnce) {
+    openPhoto();
+    for (int i = 1; i < GetParam().savesUntilPrompt; ++i) {
+        EXPECT_FALSE(saveAndCloseMessage()) << "save " << i;
+        EXPECT_FALSE(dialogs::DialogManager::isShowing());
+    }
+    EXPECT_TRUE(saveAndCloseMessage());
+    EXPECT_TRUE(h.model().reviewPrompt);
+    EXPECT_EQ(h.model().saveCount, 3);
+    // The flag waits in memory for the next save.
+    EXPECT_FALSE(storedSettings().reviewPrompt);
+    tapButton(QStringLiteral("No Thanks"));
+
+    EXPECT_FALSE(saveAndCloseMessage());
+    EXPECT_FALSE(dialogs::DialogManager::isShowing());
+    EXPECT_EQ(storedSettings().saveCount, 4);
+    EXPECT_TRUE(storedSettings().reviewPrompt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ReviewTrigger,
+                         testing::Values(ReviewCase{"ThreeSavesInOneRun", 0, 3},
+                                         ReviewCase{"TwoSavesFromEarlierRuns", 2, 1}),
+                         [](const testing::TestParamInfo<ReviewCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
+} // namespace flows
