@@ -138,6 +138,8 @@ TEST_F(SliderDragTest, PressOnTheKnobDragsAndTheKnobFollows) {
         SCOPED_TRACE(fraction);
         stage->movePointer(onTrack(fraction));
         clock.advanceTicks(1);
+        // The fill comes back after it was empty.
+        EXPECT_NEAR(slider->bar()->width(), fraction * 200, 1e-9);
         expectKnobOnTheFillsEnd(*slider);
     }
 }
