@@ -9,7 +9,10 @@
 #include "lumeno/dialogs/RedEyeToolDialog.h"
 #include "lumeno/dialogs/CropToolDialog.h"
 #include "lumeno/dialogs/RotationDialog.h"
+#include "lumeno/dialogs/SepiaDialog.h"
 #include "lumeno/dialogs/SharpnessDialog.h"
+#include "lumeno/dialogs/VignetteDialog.h"
+#include "lumeno/dialogs/VintageDialog.h"
 #include "lumeno/events/DragEvent.h"
 #include "lumeno/events/ToolDialogEvent.h"
 #include "lumeno/view/ImageView.h"
@@ -152,6 +155,12 @@ MainView::HostedTool MainView::buildTool(const std::string& id) {
         return {std::make_shared<lumeno::dialogs::RedEyeToolDialog>(clock_, imageView_), false};
     if (id == ToolTypes::BLEMISH)
         return {std::make_shared<lumeno::dialogs::BlemishToolDialog>(clock_, imageView_), false};
+    if (id == ToolTypes::ADV_SEPIA)
+        return {std::make_shared<lumeno::dialogs::SepiaDialog>(clock_, display), false};
+    if (id == ToolTypes::ADV_VIGNETTE)
+        return {std::make_shared<lumeno::dialogs::VignetteDialog>(clock_, display), false};
+    if (id == ToolTypes::VINTAGE)
+        return {std::make_shared<lumeno::dialogs::VintageDialog>(clock_, display), false};
     if (id == ToolTypes::CROP)
         return {std::make_shared<lumeno::dialogs::CropToolDialog>(clock_, imageView_), false};
     if (id == ToolTypes::ROTATE)
