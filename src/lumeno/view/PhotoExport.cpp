@@ -70,14 +70,7 @@ void PhotoExport::writePhoto() {
     // clamp only keeps a size the dialog never gives from reaching the resampler.
     const int width = std::clamp(saveDialog_->imageWidth(), 1, SaveDialog::maxWidth);
     const int height = std::clamp(saveDialog_->imageHeight(), 1, SaveDialog::maxHeight);
-    bool written = false;
-    if (photo_) {
-        try {
-            written = writeFile(*tools::ExportScaling::resample(*photo_, width, height));
-        } catch (const std::bad_alloc&) {
-            written = false;
-        }
-    }
+    const bool written = photo_ && writeResampled(*photo_, width, height);
     photo_.reset();
     closeSaveDialog();
     if (!written) {
@@ -85,6 +78,15 @@ void PhotoExport::writePhoto() {
         return;
     }
     completeSave();
+}
+
+bool PhotoExport::writeResampled(const raster::BitmapData& photo, int width, int height) const {
+    try {
+        return writeFile(*tools::ExportScaling::resample(photo, width, height));
+    } catch (const std::bad_alloc&) {
+        // No memory for the resampled copy or its encoding: as unwritten as a full disk.
+        return false;
+    }
 }
 
 bool PhotoExport::writeFile(const raster::BitmapData& photo) const {

@@ -50,6 +50,7 @@ public:
 private:
     void startEncoding();
     void writePhoto();
+    bool writeResampled(const raster::BitmapData& photo, int width, int height) const;
     bool writeFile(const raster::BitmapData& photo) const;
     void closeSaveDialog();
     void completeSave();
