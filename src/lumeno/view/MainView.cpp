@@ -15,6 +15,7 @@
 #include "lumeno/dialogs/VintageDialog.h"
 #include "lumeno/events/DragEvent.h"
 #include "lumeno/events/ToolDialogEvent.h"
+#include "lumeno/panels/EffectsPanel.h"
 #include "lumeno/view/ImageView.h"
 #include "lumeno/view/SaveMenu.h"
 #include "lumeno/view/ToolsMenu.h"
@@ -143,6 +144,8 @@ MainView::HostedTool MainView::buildTool(const std::string& id) {
     }
     using data::ToolTypes;
     const std::shared_ptr<platform::display::BitmapView> display = imageView_->bitmap();
+    if (id == ToolTypes::EFFECTS)
+        return {std::make_shared<panels::EffectsPanel>(clock_, display), true};
     if (id == ToolTypes::BRIGHTNESS)
         return {std::make_shared<lumeno::dialogs::BrightnessDialog>(clock_, display), false};
     if (id == ToolTypes::COLOR)
