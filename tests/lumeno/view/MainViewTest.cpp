@@ -184,7 +184,7 @@ TEST_F(ToolHosting, AResizeKeepsOtherToolsOpen) {
 
 TEST_F(ToolHosting, AnIdWithoutAToolClosesTheOpenOneAndBringsTheMenusBack) {
     open(ToolTypes::BRIGHTNESS);
-    h.model().setCurrentTool(ToolTypes::VINTAGE);
+    h.model().setCurrentTool("no such tool");
     EXPECT_EQ(mainView().currentTool(), nullptr);
     EXPECT_TRUE(mainView().menusVisible());
 }
