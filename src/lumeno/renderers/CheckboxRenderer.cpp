@@ -7,6 +7,7 @@
 #include "platform/motion/FrameClock.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace lumeno::renderers {
 
@@ -18,6 +19,9 @@ constexpr double SEPARATOR_HEIGHT = 2;
 constexpr double CHECKED_BAND_ALPHA = 0.95;
 constexpr double UNCHECKED_BAND_ALPHA = 0.25;
 constexpr double SEPARATOR_ALPHA = 0.2;
+constexpr std::uint32_t ACCENT = 0x639AD2;
+constexpr double ACCENT_STRIPE_WIDTH = 4;
+constexpr double ACCENT_FRAME = 2;
 
 } // namespace
 
@@ -98,6 +102,15 @@ void CheckboxRenderer::draw() {
     graphics().beginFill(0xFFFFFF, SEPARATOR_ALPHA);
     graphics().drawRect(0, checkboxHeight + SEPARATOR_OFFSET, viewWidth(), SEPARATOR_HEIGHT);
     graphics().endFill();
+    // The toggle itself lies under the thumbnail, so a checked row says so in the accent colour:
+    // a stripe at its edge and a frame around its thumbnail.
+    if (checkbox_->isChecked()) {
+        graphics().beginFill(ACCENT, 1);
+        graphics().drawRect(0, 0, ACCENT_STRIPE_WIDTH, checkboxHeight + SEPARATOR_OFFSET);
+        graphics().drawRect(THUMBNAIL_X - ACCENT_FRAME, THUMBNAIL_Y - ACCENT_FRAME,
+                            THUMBNAIL_WIDTH + 2 * ACCENT_FRAME, THUMBNAIL_HEIGHT + 2 * ACCENT_FRAME);
+        graphics().endFill();
+    }
 }
 
 } // namespace lumeno::renderers
