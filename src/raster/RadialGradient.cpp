@@ -141,8 +141,11 @@ __attribute__((target_clones("avx2", "default"))) bool everyPixelOpaque(const st
 
 // The columns [first, end) of one row whose pixel centres lie, with a safety margin, within
 // `radius` of the gradient's centre (shrink true: surely inside) or that may lie within it
-// (shrink false: everything else is surely outside). The margin of a pixel and a little of the
-// ratio is far beyond the rounding of the per-pixel arithmetic, which decides near the circle.
+// (shrink false: everything else is surely outside). The margin of two pixels and a little of
+// the ratio is far beyond the rounding of the per-pixel arithmetic, which decides near the
+// circle.
+constexpr double MARGIN_PIXELS = 2;
+
 struct Span {
     int first = 0;
     int end = 0;
@@ -160,15 +163,20 @@ Span columnsWithin(const AffineTransform& inverse, double cy, int width, double 
     const double discriminant = b * b - 4 * a * c;
     if (!(radius > 0) || !(discriminant >= 0) || !(a > 0))
         return {};
-    const double root = std::sqrt(discriminant);
-    const double low = (-b - root) / (2 * a);
-    const double high = (-b + root) / (2 * a);
-    const auto column = [&](double x) { return static_cast<int>(std::clamp(x, 0.0, double(width))); };
+    // The roots in the form that cancels no digits.
+    const double q = -0.5 * (b + std::copysign(std::sqrt(discriminant), b));
+    const double one = q / a;
+    const double other = q != 0 ? c / q : one;
+    const double low = std::min(one, other);
+    const double high = std::max(one, other);
+    const auto column = [&](double x) {
+        return static_cast<int>(std::clamp(std::isnan(x) ? 0.0 : x, 0.0, double(width)));
+    };
     if (shrink) {
-        const Span span{column(std::ceil(low + 1)), column(std::floor(high - 1) + 1)};
+        const Span span{column(std::ceil(low + MARGIN_PIXELS)), column(std::floor(high - MARGIN_PIXELS) + 1)};
         return span.first < span.end ? span : Span{};
     }
-    return {column(std::floor(low - 1)), column(std::ceil(high + 1) + 1)};
+    return {column(std::floor(low - MARGIN_PIXELS)), column(std::ceil(high + MARGIN_PIXELS) + 1)};
 }
 
 } // namespace
