@@ -20,10 +20,17 @@ const PhotoFormat PHOTO_FORMATS[] = {
     {"bmp", {"bmp"}},          {"gif", {"gif"}}, {"tiff", {"tif", "tiff"}},
 };
 
+// The pictures folder when there is one; a dialog given a folder that does not exist would offer
+// its name as the file to open instead.
+QString startFolder() {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QFileInfo(pictures).isDir() ? pictures
+                                       : QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+}
+
 } // namespace
 
-PhotoBrowserDialog::PhotoBrowserDialog(QWidget* parent)
-    : parent_(parent), folder_(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)) {}
+PhotoBrowserDialog::PhotoBrowserDialog(QWidget* parent) : parent_(parent), folder_(startFolder()) {}
 
 QStringList PhotoBrowserDialog::patterns() {
     const QList<QByteArray> readable = QImageReader::supportedImageFormats();
