@@ -24,4 +24,11 @@ std::shared_ptr<T> takeArtPart(const platform::display::DisplayObject* art, cons
     return part;
 }
 
+// Moves the named part of any kind out of an art instance; art that lacks it gives an empty
+// display object.
+inline std::shared_ptr<platform::display::DisplayObject>
+takeArtPart(const platform::display::DisplayObject& art, const std::string& name) {
+    return takeArtPart<platform::display::DisplayObject>(&art, name);
+}
+
 } // namespace components

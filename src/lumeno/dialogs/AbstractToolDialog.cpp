@@ -1,12 +1,12 @@
 #include "lumeno/dialogs/AbstractToolDialog.h"
 
 #include "kit/assets/Assets.h"
+#include "kit/components/TakeArtPart.h"
 #include "lumeno/components/ClickAnimation.h"
 #include "lumeno/components/LabelButton.h"
 #include "lumeno/components/Slider.h"
 #include "lumeno/components/events/SliderEvent.h"
 #include "lumeno/events/DragEvent.h"
-#include "lumeno/view/TakePart.h"
 #include "platform/display/Clip.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
@@ -38,7 +38,7 @@ std::shared_ptr<DisplayObject> dialogArt() {
 }
 
 std::shared_ptr<Clip> takeClip(const DisplayObject& art, const std::string& name) {
-    auto clip = std::dynamic_pointer_cast<Clip>(view::takePart(art, name));
+    auto clip = std::dynamic_pointer_cast<Clip>(::components::takeArtPart(art, name));
     return clip ? clip : std::make_shared<Clip>();
 }
 
@@ -53,7 +53,7 @@ AbstractToolDialog::AbstractToolDialog(platform::motion::FrameClock& clock,
                                        std::shared_ptr<platform::display::BitmapView> display,
                                        double processInterval, const std::shared_ptr<DisplayObject>& art)
     : ToolFrame(*art, std::move(display), BUTTON_WIDTH, 2 * PADDING),
-      messageText_(view::takePart(*art, "messageText")), moveIcon_(takeClip(*art, "moveIcon")),
+      messageText_(::components::takeArtPart(*art, "messageText")), moveIcon_(takeClip(*art, "moveIcon")),
       processInterval_(processInterval),
       processTimer_(std::make_unique<platform::motion::Timer>(clock, processInterval)) {
     messageText_->setTakesInput(false);

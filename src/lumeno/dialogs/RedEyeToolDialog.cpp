@@ -2,11 +2,11 @@
 
 #include "kit/assets/ArtGraphic.h"
 #include "kit/assets/Assets.h"
+#include "kit/components/TakeArtPart.h"
 #include "lumeno/components/LabelButton.h"
 #include "lumeno/dialogs/ButtonRow.h"
 #include "lumeno/events/ToolDialogEvent.h"
 #include "lumeno/view/ImageView.h"
-#include "lumeno/view/TakePart.h"
 #include "lumeno/view/events/ImageViewEvent.h"
 #include "picture/tools/RedEyeCorrection.h"
 #include "platform/events/DisplayEvents.h"
@@ -76,7 +76,7 @@ void RedEyeToolDialog::addBrushes() {
     brushContainer_->setPosition(BRUSH_X, BRUSH_Y + messageText()->height());
     addChild(brushContainer_);
     for (int index = 0; index < BRUSH_COUNT; ++index) {
-        brushes_[index] = view::takePart(*art, "brush" + std::to_string(index));
+        brushes_[index] = ::components::takeArtPart(*art, "brush" + std::to_string(index));
         brushContainer_->addChild(brushes_[index]);
         // A finger sliding along the row chooses as it goes, like a press.
         for (const char* type : {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_MOVE})

@@ -1,11 +1,11 @@
 #include "lumeno/dialogs/SaveDialog.h"
 
 #include "kit/assets/Assets.h"
+#include "kit/components/TakeArtPart.h"
 #include "kit/dialogs/DialogManager.h"
 #include "kit/dialogs/events/DialogEvent.h"
 #include "lumeno/components/LabelButton.h"
 #include "lumeno/dialogs/ButtonRow.h"
-#include "lumeno/view/TakePart.h"
 #include "platform/display/Clip.h"
 #include "platform/display/Stage.h"
 #include "platform/display/StateButton.h"
@@ -109,7 +109,7 @@ void SaveDialog::takeParts() {
     const DisplayObject* instance = art ? art.get() : &noArt;
     // The title keeps the art's text.
     for (const char* name : {"bg", "title", "message", "resizeControl"})
-        addChild(view::takePart(*instance, name));
+        addChild(::components::takeArtPart(*instance, name));
     background_ = getChildByName("bg");
     message_ = partIn<TextField>(*this, "message");
     // The fields, the lock and its icon stay inside the resize control, at their art places.

@@ -1,10 +1,10 @@
 #include "lumeno/dialogs/ToolFrame.h"
 
+#include "kit/components/TakeArtPart.h"
 #include "kit/dialogs/DialogManager.h"
 #include "lumeno/components/LabelButton.h"
 #include "lumeno/dialogs/ButtonRow.h"
 #include "lumeno/events/ToolDialogEvent.h"
-#include "lumeno/view/TakePart.h"
 #include "platform/display/BitmapView.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
@@ -24,8 +24,8 @@ using platform::events::MouseEvent;
 
 ToolFrame::ToolFrame(const DisplayObject& art, std::shared_ptr<BitmapView> display, double buttonWidth,
                      double buttonsAboveFoot)
-    : sourceBitmap_(std::move(display)), bg_(view::takePart(art, "bg")),
-      titleText_(view::takePart(art, "titleText")),
+    : sourceBitmap_(std::move(display)), bg_(::components::takeArtPart(art, "bg")),
+      titleText_(::components::takeArtPart(art, "titleText")),
       buttonContainer_(std::make_shared<ButtonRow>(buttonWidth,
                                                    [this](components::LabelButton& button) {
                                                        // The host may let go of the frame while it

@@ -1,8 +1,8 @@
 #include "lumeno/view/SaveMenu.h"
 
 #include "kit/assets/Assets.h"
+#include "kit/components/TakeArtPart.h"
 #include "kit/lib/utils/Devices.h"
-#include "lumeno/view/TakePart.h"
 #include "lumeno/view/events/SaveMenuEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/display/StateButton.h"
@@ -51,12 +51,12 @@ SaveMenu::SaveMenu(bool cameraPresent) : buttonGroup_(std::make_shared<Container
     if (!art)
         art = std::make_shared<Container>();
     const DisplayObject& instance = *art;
-    bg_ = takePart(instance, "bg");
-    photoButton_ = takePart(instance, "photoButton");
-    openButton_ = takePart(instance, "openButton");
-    saveButton_ = takePart(instance, "saveButton");
-    undoButton_ = takePart(instance, "undoButton");
-    redoButton_ = takePart(instance, "redoButton");
+    bg_ = ::components::takeArtPart(instance, "bg");
+    photoButton_ = ::components::takeArtPart(instance, "photoButton");
+    openButton_ = ::components::takeArtPart(instance, "openButton");
+    saveButton_ = ::components::takeArtPart(instance, "saveButton");
+    undoButton_ = ::components::takeArtPart(instance, "undoButton");
+    redoButton_ = ::components::takeArtPart(instance, "redoButton");
 
     addChild(bg_);
     addChild(buttonGroup_);

@@ -1,11 +1,11 @@
 #include "lumeno/view/ToolsMenu.h"
 
 #include "kit/assets/Assets.h"
+#include "kit/components/TakeArtPart.h"
 #include "kit/events/ListEvent.h"
 #include "lumeno/data/ToolTypes.h"
 #include "lumeno/panels/DropdownPanel.h"
 #include "lumeno/view/MainView.h"
-#include "lumeno/view/TakePart.h"
 #include "lumeno/view/events/ToolsMenuEvent.h"
 #include "platform/display/ScrollPane.h"
 #include "platform/display/Shape.h"
@@ -42,7 +42,7 @@ ToolsMenu::ToolsMenu()
     std::shared_ptr<DisplayObject> art = assets::Assets::create("ToolsMenuAssets");
     if (!art)
         art = std::make_shared<Container>();
-    bg_ = takePart(*art, "bg");
+    bg_ = ::components::takeArtPart(*art, "bg");
     addChild(bg_);
     const std::pair<const char*, const char*> layout[] = {{"effectsButton", ToolTypes::EFFECTS},
                                                           {"advEffectsButton", ToolTypes::ADV_EFFECTS},
@@ -53,7 +53,7 @@ ToolsMenu::ToolsMenu()
                                                           {"redEyeButton", ToolTypes::RED_EYE},
                                                           {"blemishButton", ToolTypes::BLEMISH}};
     for (const auto& [name, id] : layout) {
-        Part button = takePart(*art, name);
+        Part button = ::components::takeArtPart(*art, name);
         buttonRow_->addChild(button);
         buttons_.emplace_back(std::move(button), id);
     }
