@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QScreen>
 #include <QStandardPaths>
 #include <cstdio>
 
@@ -19,6 +20,16 @@ bool displayAvailable() {
     if (!platform.isEmpty() && platform != "xcb" && platform != "wayland")
         return true;
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// 1280 × 800, or less where the screen's free area (without panels and title bars) is smaller.
+QSize initialWindowSize() {
+    const QSize wanted(1280, 800);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return wanted;
+    const QSize room = screen->availableGeometry().size() * 0.92;
+    return wanted.boundedTo(room);
 }
 
 } // namespace
@@ -36,7 +47,7 @@ int main(int argc, char** argv) {
     auto stage = std::make_shared<platform::display::Stage>(clock);
     platform::host::HostWindow window(stage);
     window.setWindowTitle("Lumeno");
-    window.resize(1280, 800);
+    window.resize(initialWindowSize());
     window.show();
 
     lumeno::Services services;
