@@ -21,14 +21,14 @@ public:
     const std::string& take() { return words_[next_++]; }
     bool nextIsValue() const { return !atEnd() && !isOption(words_[next_]); }
 
-    std::optional<std::string_view> argumentOf(const OperationSpec& spec) {
-        if (spec.argument == ArgumentKind::None)
+    std::optional<std::string_view> argumentOf(const OptionDefinition& definition) {
+        if (definition.argument == ArgumentKind::None)
             return std::nullopt;
-        if (spec.argument == ArgumentKind::Optional && !nextIsValue())
+        if (definition.argument == ArgumentKind::Optional && !nextIsValue())
             return std::nullopt;
         if (atEnd())
-            throw ArgumentError(std::string(spec.option) + ": missing argument " +
-                                std::string(spec.argumentHint));
+            throw ArgumentError(std::string(definition.option) + ": missing argument " +
+                                std::string(definition.argumentHint));
         return take();
     }
 
@@ -69,10 +69,10 @@ BatchJob ArgumentParser::parse(const std::vector<std::string>& words) {
         } else if (word == "--threads") {
             job.threads = threadCount(reader);
         } else if (isOption(word)) {
-            const OperationSpec* spec = OperationTable::find(word);
-            if (spec == nullptr)
+            const OptionDefinition* definition = OperationTable::find(word);
+            if (definition == nullptr)
                 throw ArgumentError("unknown option '" + word + "' (see --help)");
-            job.operations.push_back(spec->make(ValueParser(word), reader.argumentOf(*spec)));
+            job.operations.push_back(definition->make(ValueParser(word), reader.argumentOf(*definition)));
             if (job.operations.back().read && job.operations.size() > 1)
                 throw ArgumentError(word + " must come before every other operation");
         } else {

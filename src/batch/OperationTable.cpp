@@ -247,66 +247,67 @@ BatchOperation boxBlur(const ValueParser& parser, std::optional<std::string_view
 }
 
 constexpr std::array TABLE{
-    OperationSpec{"--import", ArgumentKind::Required, "WxH",
-                  "open INPUT as the application does on a W x H screen: EXIF orientation, downscale, "
-                  "sharpening; first operation only",
-                  &ImportOperation::make},
-    OperationSpec{"--matrix", ArgumentKind::Required, "m0,...,m19", "apply a 4 x 5 colour matrix, row by row",
-                  &matrix},
-    OperationSpec{"--preset", ArgumentKind::Required, "NAME",
-                  "a colour preset: blackAndWhite, lowSaturation, highSaturation, highContrast, popRed, "
-                  "popGreen, popBlue, popYellow, popPurple",
-                  &preset},
-    OperationSpec{"--sepia", ArgumentKind::Required, "R[,W[,G]]",
-                  "sepia with red offset R (whole), weight W (0.33) and green offset G (20)", &sepia},
-    OperationSpec{"--emboss", ArgumentKind::None, "", "relief filter", &emboss},
-    OperationSpec{"--auto-brightness", ArgumentKind::None, "", "levels stretch from the histogram",
-                  &autoBrightness},
-    OperationSpec{"--auto-contrast", ArgumentKind::None, "", "R, G, B x 1.2", &autoContrast},
-    OperationSpec{"--invert", ArgumentKind::None, "", "negative", &invert},
-    OperationSpec{"--vignette", ArgumentKind::Optional, "[C0,C1,A0,A1,R0,R1]",
-                  "radial darkening; colours RRGGBB, alphas 0..1, ratios 0..255 (000000,000000,0,0.5,50,255)",
-                  &vignette},
-    OperationSpec{"--vintage", ArgumentKind::Optional, "[AGE,STRENGTH,GRAIN]",
-                  "aged look, values 0..1 (0.5,0.5,0.75)", &vintage},
-    OperationSpec{"--blemish", ArgumentKind::Required, "X,Y,D",
-                  "paint over the circle with top-left X,Y and diameter D; repeatable", &blemish},
-    OperationSpec{"--redeye", ArgumentKind::Required, "\"X,Y,D;X,Y,D;...\"",
-                  "remove red eyes inside these circles", &redEye},
-    OperationSpec{"--rotate", ArgumentKind::Required, "Q", "turn clockwise by Q quarter turns", &rotate},
-    OperationSpec{"--flip", ArgumentKind::None, "", "turn upside down", &flip},
-    OperationSpec{"--mirror", ArgumentKind::None, "", "swap left and right", &mirror},
-    OperationSpec{"--crop", ArgumentKind::Required, "X,Y,W,H", "keep the rectangle W x H at X,Y", &crop},
-    OperationSpec{"--brightness-contrast", ArgumentKind::Required, "B,C",
-                  "brightness -50..75 and contrast -1..1; '-' leaves one unset", &brightnessContrast},
-    OperationSpec{"--saturation-hue", ArgumentKind::Required, "S,H",
-                  "saturation 0..2 and hue 0..360 degrees; '-' leaves one unset", &saturationHue},
-    OperationSpec{"--sharpness", ArgumentKind::Required, "S",
-                  "blur below 50, sharpen above, 0..100, as shown at the bitmap's own size", &sharpness},
-    OperationSpec{"--channels", ArgumentKind::Required, "R,G,B",
-                  "source masks (1 red, 2 green, 4 blue, 8 alpha) of the three outputs; alpha takes 15",
-                  &channels},
-    OperationSpec{"--effect", ArgumentKind::Required, "LABEL", "check one effect of the effects panel on top",
-                  &effect},
-    OperationSpec{"--effects", ArgumentKind::Required, "\"L1;L2;...\"",
-                  "recompute with these effects of the effects panel on", &effects},
-    OperationSpec{"--resize", ArgumentKind::Required, "WxH", "bilinear resample to W x H", &resize},
-    OperationSpec{"--sharpen", ArgumentKind::Required, "STRENGTH", "sharpening filter, 0 leaves the picture",
-                  &sharpen},
-    OperationSpec{"--box-blur", ArgumentKind::Required, "RX,RY,PASSES", "box blur on premultiplied values",
-                  &boxBlur},
+    OptionDefinition{"--import", ArgumentKind::Required, "WxH",
+                     "open INPUT as the application does on a W x H screen: EXIF orientation, downscale, "
+                     "sharpening; first operation only",
+                     &ImportOperation::make},
+    OptionDefinition{"--matrix", ArgumentKind::Required, "m0,...,m19",
+                     "apply a 4 x 5 colour matrix, row by row", &matrix},
+    OptionDefinition{"--preset", ArgumentKind::Required, "NAME",
+                     "a colour preset: blackAndWhite, lowSaturation, highSaturation, highContrast, popRed, "
+                     "popGreen, popBlue, popYellow, popPurple",
+                     &preset},
+    OptionDefinition{"--sepia", ArgumentKind::Required, "R[,W[,G]]",
+                     "sepia with red offset R (whole), weight W (0.33) and green offset G (20)", &sepia},
+    OptionDefinition{"--emboss", ArgumentKind::None, "", "relief filter", &emboss},
+    OptionDefinition{"--auto-brightness", ArgumentKind::None, "", "levels stretch from the histogram",
+                     &autoBrightness},
+    OptionDefinition{"--auto-contrast", ArgumentKind::None, "", "R, G, B x 1.2", &autoContrast},
+    OptionDefinition{"--invert", ArgumentKind::None, "", "negative", &invert},
+    OptionDefinition{
+        "--vignette", ArgumentKind::Optional, "[C0,C1,A0,A1,R0,R1]",
+        "radial darkening; colours RRGGBB, alphas 0..1, ratios 0..255 (000000,000000,0,0.5,50,255)",
+        &vignette},
+    OptionDefinition{"--vintage", ArgumentKind::Optional, "[AGE,STRENGTH,GRAIN]",
+                     "aged look, values 0..1 (0.5,0.5,0.75)", &vintage},
+    OptionDefinition{"--blemish", ArgumentKind::Required, "X,Y,D",
+                     "paint over the circle with top-left X,Y and diameter D; repeatable", &blemish},
+    OptionDefinition{"--redeye", ArgumentKind::Required, "\"X,Y,D;X,Y,D;...\"",
+                     "remove red eyes inside these circles", &redEye},
+    OptionDefinition{"--rotate", ArgumentKind::Required, "Q", "turn clockwise by Q quarter turns", &rotate},
+    OptionDefinition{"--flip", ArgumentKind::None, "", "turn upside down", &flip},
+    OptionDefinition{"--mirror", ArgumentKind::None, "", "swap left and right", &mirror},
+    OptionDefinition{"--crop", ArgumentKind::Required, "X,Y,W,H", "keep the rectangle W x H at X,Y", &crop},
+    OptionDefinition{"--brightness-contrast", ArgumentKind::Required, "B,C",
+                     "brightness -50..75 and contrast -1..1; '-' leaves one unset", &brightnessContrast},
+    OptionDefinition{"--saturation-hue", ArgumentKind::Required, "S,H",
+                     "saturation 0..2 and hue 0..360 degrees; '-' leaves one unset", &saturationHue},
+    OptionDefinition{"--sharpness", ArgumentKind::Required, "S",
+                     "blur below 50, sharpen above, 0..100, as shown at the bitmap's own size", &sharpness},
+    OptionDefinition{"--channels", ArgumentKind::Required, "R,G,B",
+                     "source masks (1 red, 2 green, 4 blue, 8 alpha) of the three outputs; alpha takes 15",
+                     &channels},
+    OptionDefinition{"--effect", ArgumentKind::Required, "LABEL",
+                     "check one effect of the effects panel on top", &effect},
+    OptionDefinition{"--effects", ArgumentKind::Required, "\"L1;L2;...\"",
+                     "recompute with these effects of the effects panel on", &effects},
+    OptionDefinition{"--resize", ArgumentKind::Required, "WxH", "bilinear resample to W x H", &resize},
+    OptionDefinition{"--sharpen", ArgumentKind::Required, "STRENGTH",
+                     "sharpening filter, 0 leaves the picture", &sharpen},
+    OptionDefinition{"--box-blur", ArgumentKind::Required, "RX,RY,PASSES", "box blur on premultiplied values",
+                     &boxBlur},
 };
 
 } // namespace
 
-std::span<const OperationSpec> OperationTable::all() {
+std::span<const OptionDefinition> OperationTable::all() {
     return TABLE;
 }
 
-const OperationSpec* OperationTable::find(std::string_view option) {
-    for (const OperationSpec& spec : TABLE)
-        if (spec.option == option)
-            return &spec;
+const OptionDefinition* OperationTable::find(std::string_view option) {
+    for (const OptionDefinition& definition : TABLE)
+        if (definition.option == option)
+            return &definition;
     return nullptr;
 }
 

@@ -15,7 +15,7 @@ enum class ArgumentKind { None, Required, Optional };
 
 // One entry of the table: the option, its argument, a line of help, and the function that reads
 // the argument (throwing ArgumentError on a bad one) and gives the operation to run.
-struct OperationSpec {
+struct OptionDefinition {
     std::string_view option;
     ArgumentKind argument;
     std::string_view argumentHint;
@@ -26,9 +26,9 @@ struct OperationSpec {
 // Every operation the command line knows, in the order the help lists them.
 class OperationTable {
 public:
-    static std::span<const OperationSpec> all();
+    static std::span<const OptionDefinition> all();
     // The entry for an option such as "--sepia"; none for an unknown option.
-    static const OperationSpec* find(std::string_view option);
+    static const OptionDefinition* find(std::string_view option);
 };
 
 } // namespace batch

@@ -19,8 +19,9 @@ std::string UsageText::text() {
     std::string text = "usage: lumeno-batch INPUT OUTPUT [OPERATION ...] [--threads N] [--time]\n\n"
                        "Reads INPUT (any picture Qt reads, as stored), runs the operations left to right\n"
                        "and writes OUTPUT as an 8-bit RGBA PNG.\n\nOperations:\n";
-    for (const OperationSpec& spec : OperationTable::all())
-        addLine(text, std::string(spec.option) + " " + std::string(spec.argumentHint), spec.help);
+    for (const OptionDefinition& definition : OperationTable::all())
+        addLine(text, std::string(definition.option) + " " + std::string(definition.argumentHint),
+                definition.help);
     text += "\nEffect labels:";
     for (std::string_view label : tools::Effects::LABELS)
         text += " \"" + std::string(label) + "\"";
