@@ -1,9 +1,7 @@
 #include "../view/WorkspaceFixture.h"
 #include "lumeno/data/ToolTypes.h"
 #include "lumeno/dialogs/RotationDialog.h"
-#include "platform/host/OffscreenRenderer.h"
-
-#include <QDir>
+#include "support/Screenshot.h"
 
 namespace workspace {
 namespace {
@@ -14,15 +12,13 @@ using lumeno::data::ToolTypes;
 class CropRotationScreenshots : public Workspace {};
 
 TEST_F(CropRotationScreenshots, ShowCropAndRotationOverAPhoto) {
-    const QString folder = QStringLiteral(LUMENO_TEST_OUTPUT_DIR "/screenshots/");
-    ASSERT_TRUE(QDir().mkpath(folder));
     addPhoto();
     showMenus();
 
     tap(*toolsMenu().button(ToolTypes::CROP));
     h.clock.advance(1100);
     ASSERT_TRUE(mainView().currentTool());
-    EXPECT_TRUE(platform::host::OffscreenRenderer::render(*h.stage).save(folder + "crop-tool.png"));
+    EXPECT_TRUE(screenshot::save(*h.stage, "crop-tool"));
     h.stage->pressKey(Qt::Key_Escape);
     h.clock.advance(700);
 
@@ -32,7 +28,7 @@ TEST_F(CropRotationScreenshots, ShowCropAndRotationOverAPhoto) {
     ASSERT_TRUE(rotation);
     tap(*rotation->rotateRightButton());
     h.clock.advance(1000);
-    EXPECT_TRUE(platform::host::OffscreenRenderer::render(*h.stage).save(folder + "rotation-tool.png"));
+    EXPECT_TRUE(screenshot::save(*h.stage, "rotation-tool"));
 }
 
 } // namespace

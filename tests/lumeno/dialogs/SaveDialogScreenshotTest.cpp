@@ -3,9 +3,7 @@
 #include "lumeno/dialogs/SaveDialog.h"
 #include "lumeno/view/WorkspaceFixture.h"
 #include "platform/display/TextField.h"
-#include "platform/host/OffscreenRenderer.h"
-
-#include <QDir>
+#include "support/ScreenshotsOnScreens.h"
 
 // Renders the save dialog over the dimmed workspace, while a size is typed and as the encoding
 // notice, into the build tree's screenshots/ folder, to look at, on a desktop window and on a
@@ -13,29 +11,9 @@
 namespace lumeno::dialogs {
 namespace {
 
-const QString folder = QStringLiteral(LUMENO_TEST_OUTPUT_DIR "/screenshots/");
-
-struct Screen {
-    const char* label;
-    const char* name;
-    int width;
-    int height;
-    double dpi;
-};
-
-class SaveDialogScreenshots : public testing::TestWithParam<Screen> {
+class SaveDialogScreenshots : public screenshot::OnEachScreen {
 protected:
-    SaveDialogScreenshots() : h(GetParam().width, GetParam().height, GetParam().dpi) {}
-    void SetUp() override { ASSERT_TRUE(QDir().mkpath(folder)); }
     void TearDown() override { ::dialogs::DialogManager::removeDialogs(); }
-
-    void shoot(const char* what) {
-        const QImage image = platform::host::OffscreenRenderer::render(*h.stage);
-        ASSERT_FALSE(image.isNull());
-        ASSERT_TRUE(image.save(folder + GetParam().name + "-" + what + ".png"));
-    }
-
-    AppHarness h;
 };
 
 TEST_P(SaveDialogScreenshots, OverTheDimmedWorkspace) {
@@ -54,12 +32,8 @@ TEST_P(SaveDialogScreenshots, OverTheDimmedWorkspace) {
     shoot("save-dialog-encoding");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, SaveDialogScreenshots,
-                         testing::Values(Screen{"Desktop", "desktop-1280x800", 1280, 800, 96},
-                                         Screen{"Phone", "phone-480x800", 480, 800, 160}),
-                         [](const testing::TestParamInfo<Screen>& info) {
-                             return std::string(info.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, SaveDialogScreenshots, testing::ValuesIn(screenshot::SCREENS),
+                         screenshot::screenLabel);
 
 } // namespace
 } // namespace lumeno::dialogs

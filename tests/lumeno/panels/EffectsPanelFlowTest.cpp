@@ -7,9 +7,8 @@
 #include "picture/tools/Effects.h"
 #include "platform/display/BitmapView.h"
 #include "platform/display/ScrollPane.h"
-#include "platform/host/OffscreenRenderer.h"
+#include "support/Screenshot.h"
 
-#include <QDir>
 #include <string>
 
 namespace workspace {
@@ -95,16 +94,13 @@ TEST_F(EffectsPanelFlow, DiscardAndEscapeLeaveTheHistoryAsItWas) {
 }
 
 TEST_F(EffectsPanelFlow, ScreenshotOverAPhotoWithTwoEffectsOn) {
-    const QString folder = QStringLiteral(LUMENO_TEST_OUTPUT_DIR "/screenshots/");
-    ASSERT_TRUE(QDir().mkpath(folder));
     auto panel = openPanel();
     ASSERT_TRUE(panel);
     tapRow(*panel, "Vignette");
     tapRow(*panel, "B & W");
     panel->scrollPane()->scrollToStart();
     h.clock.advanceTicks(1);
-    const QImage shot = platform::host::OffscreenRenderer::render(*h.stage);
-    EXPECT_TRUE(shot.save(folder + "effects-panel.png"));
+    EXPECT_TRUE(screenshot::save(*h.stage, "effects-panel"));
 }
 
 } // namespace

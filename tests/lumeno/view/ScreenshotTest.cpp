@@ -1,9 +1,7 @@
 #include "lumeno/data/ToolTypes.h"
 #include "lumeno/view/WorkspaceFixture.h"
 #include "platform/display/BitmapView.h"
-#include "platform/host/OffscreenRenderer.h"
-
-#include <QDir>
+#include "support/ScreenshotsOnScreens.h"
 
 // Renders the workspace as the user sees it into the build tree's screenshots/ folder, to look
 // at: the welcome art, a photo with the menus, the dropdown, crop mode and circle mode, on a
@@ -13,29 +11,7 @@ namespace {
 
 using lumeno::view::ImageView;
 
-const QString folder = QStringLiteral(LUMENO_TEST_OUTPUT_DIR "/screenshots/");
-
-struct Screen {
-    const char* label;
-    const char* name;
-    int width;
-    int height;
-    double dpi;
-};
-
-class Screenshots : public testing::TestWithParam<Screen> {
-protected:
-    Screenshots() : h(GetParam().width, GetParam().height, GetParam().dpi) {}
-    void SetUp() override { ASSERT_TRUE(QDir().mkpath(folder)); }
-
-    void shoot(const char* what) {
-        const QImage image = platform::host::OffscreenRenderer::render(*h.stage);
-        ASSERT_FALSE(image.isNull());
-        ASSERT_TRUE(image.save(folder + GetParam().name + "-" + what + ".png"));
-    }
-
-    AppHarness h;
-};
+class Screenshots : public screenshot::OnEachScreen {};
 
 TEST_P(Screenshots, OfTheWorkspace) {
     h.clock.advance(2000);
@@ -69,12 +45,8 @@ TEST_P(Screenshots, OfTheWorkspace) {
     shoot("circle");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, Screenshots,
-                         testing::Values(Screen{"Desktop", "desktop-1280x800", 1280, 800, 96},
-                                         Screen{"Phone", "phone-480x800", 480, 800, 160}),
-                         [](const testing::TestParamInfo<Screen>& info) {
-                             return std::string(info.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, Screenshots, testing::ValuesIn(screenshot::SCREENS),
+                         screenshot::screenLabel);
 
 } // namespace
 } // namespace workspace

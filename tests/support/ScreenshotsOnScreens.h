@@ -1,0 +1,37 @@
+#pragma once
+
+#include "support/AppHarness.h"
+#include "support/Screenshot.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace screenshot {
+
+struct Screen {
+    const char* label;
+    const char* name;
+    int width;
+    int height;
+    double dpi;
+};
+
+// A desktop window and a narrow phone screen: the two layouts a person should look at.
+inline constexpr Screen SCREENS[] = {{"Desktop", "desktop-1280x800", 1280, 800, 96},
+                                     {"Phone", "phone-480x800", 480, 800, 160}};
+
+inline std::string screenLabel(const testing::TestParamInfo<Screen>& info) {
+    return info.param.label;
+}
+
+// The real application on each screen; its shots are named after the screen.
+class OnEachScreen : public testing::TestWithParam<Screen> {
+protected:
+    OnEachScreen() : h(GetParam().width, GetParam().height, GetParam().dpi) {}
+
+    void shoot(const char* what) { ASSERT_TRUE(save(*h.stage, QString(GetParam().name) + "-" + what)); }
+
+    AppHarness h;
+};
+
+} // namespace screenshot
