@@ -2,13 +2,12 @@
 
 #include "batch/FileError.h"
 #include "batch/SilencedStderr.h"
+#include "platform/services/photo/ImageBitmap.h"
 
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
-
-#include <cstring>
 
 namespace batch {
 
@@ -41,13 +40,9 @@ QImage ImageFile::decode(const std::string& path) {
 }
 
 raster::BitmapPtr ImageFile::read(const std::string& path) {
-    QImage image = decode(path);
-    image.convertTo(QImage::Format_ARGB32);
-    auto bitmap = std::make_shared<raster::BitmapData>(image.width(), image.height());
-    const auto rowBytes = static_cast<std::size_t>(image.width()) * sizeof(std::uint32_t);
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(bitmap->row(y), image.constScanLine(y), rowBytes);
-    bitmap->markChanged();
+    raster::BitmapPtr bitmap = platform::services::ImageBitmap::fromImage(decode(path));
+    if (!bitmap)
+        fail(path, "not enough memory for the picture");
     return bitmap;
 }
 

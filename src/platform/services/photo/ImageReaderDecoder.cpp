@@ -1,9 +1,8 @@
 #include "platform/services/photo/ImageReaderDecoder.h"
 
-#include <QImage>
+#include "platform/services/photo/ImageBitmap.h"
 
-#include <cstring>
-#include <new>
+#include <QImage>
 
 namespace platform::services {
 
@@ -30,26 +29,10 @@ raster::BitmapPtr ImageReaderDecoder::read() {
         errorString_ = reader_.errorString();
         return nullptr;
     }
-    // Format_ARGB32 is the bitmap's own layout, so the rows are copied as they are. Qt leaves
-    // an image it cannot allocate the conversion for in its old format.
-    image.convertTo(QImage::Format_ARGB32);
-    if (image.format() != QImage::Format_ARGB32)
-        return outOfMemory();
-    try {
-        auto bitmap = std::make_shared<raster::BitmapData>(image.width(), image.height());
-        const auto rowBytes = static_cast<std::size_t>(image.width()) * sizeof(std::uint32_t);
-        for (int y = 0; y < image.height(); ++y)
-            std::memcpy(bitmap->row(y), image.constScanLine(y), rowBytes);
-        bitmap->markChanged();
-        return bitmap;
-    } catch (const std::bad_alloc&) {
-        return outOfMemory();
-    }
-}
-
-raster::BitmapPtr ImageReaderDecoder::outOfMemory() {
-    errorString_ = QStringLiteral("not enough memory for the picture");
-    return nullptr;
+    raster::BitmapPtr bitmap = ImageBitmap::fromImage(std::move(image));
+    if (!bitmap)
+        errorString_ = QStringLiteral("not enough memory for the picture");
+    return bitmap;
 }
 
 } // namespace platform::services

@@ -34,8 +34,6 @@ public:
     QString errorString() const { return errorString_; }
 
 private:
-    raster::BitmapPtr outOfMemory();
-
     QByteArray bytes_;
     QBuffer buffer_;
     QImageReader reader_;
