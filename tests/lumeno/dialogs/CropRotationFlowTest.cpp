@@ -18,11 +18,6 @@ using lumeno::dialogs::RotationDialog;
 using lumeno::view::CropLayer;
 using lumeno::view::ImageView;
 
-bool samePixels(const raster::BitmapData& a, const raster::BitmapData& b) {
-    return a.width() == b.width() && a.height() == b.height() &&
-           std::equal(a.pixels(), a.pixels() + a.pixelCount(), b.pixels());
-}
-
 // The application with an 800 × 600 photo open in a 1024 × 768 window (shown at 1.28 over the
 // whole window) and its menus in; the tools open from their buttons in the tools menu.
 class CropRotationFlow : public Workspace {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "kit/lib/utils/Devices.h"
-#include "lumeno/components/ClickAnimation.h"
 #include "lumeno/components/LabelButton.h"
 #include "lumeno/components/Slider.h"
 #include "lumeno/dialogs/ButtonRow.h"
@@ -13,6 +12,7 @@
 #include "platform/motion/ManualClock.h"
 #include "platform/motion/Timer.h"
 #include "platform/services/DeviceFacts.h"
+#include "support/StageHelpers.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -51,21 +51,9 @@ inline raster::BitmapPtr stripes(int width = 8, int height = 6) {
     return bitmap;
 }
 
-inline bool samePixels(const raster::BitmapData& a, const raster::BitmapData& b) {
-    return a.width() == b.width() && a.height() == b.height() &&
-           std::equal(a.pixels(), a.pixels() + a.pixelCount(), b.pixels());
-}
-
-inline QPointF centreOf(const platform::display::DisplayObject& object) {
-    return object.bounds(nullptr).center();
-}
-
-inline int clickAnimations(const platform::display::Stage& stage) {
-    int count = 0;
-    for (const auto& child : stage.children())
-        count += dynamic_cast<lumeno::components::ClickAnimation*>(child.get()) != nullptr;
-    return count;
-}
+using stage_helpers::centreOf;
+using stage_helpers::clickAnimations;
+using stage_helpers::samePixels;
 
 // A stage holding a display bitmap that shows a photo, and a host container for the dialogs;
 // the host records every outcome its tool raises. The screen is a desktop one, not a tablet.
@@ -110,12 +98,7 @@ protected:
         const QRectF track = slider.track()->bounds(nullptr);
         const QPointF from = track.center();
         const QPointF to(track.left() + position * track.width(), track.center().y());
-        stage->movePointer(from);
-        stage->pressPointer(from);
-        clock.advanceTicks(1);
-        stage->movePointer(to);
-        clock.advanceTicks(1);
-        stage->releasePointer(to);
+        stage_helpers::drag(*stage, clock, from, to);
     }
 
     raster::BitmapPtr photo = stripes();

@@ -18,11 +18,6 @@ using lumeno::view::ImageView;
 
 constexpr std::uint32_t RED_EYE = 0xFFD02020;
 
-bool samePixels(const raster::BitmapData& a, const raster::BitmapData& b) {
-    return a.width() == b.width() && a.height() == b.height() &&
-           std::equal(a.pixels(), a.pixels() + a.pixelCount(), b.pixels());
-}
-
 // The application with a photo holding two red eyes in its sky, its menus in; the brush tools
 // open from their buttons in the tools menu.
 class BrushToolFlow : public Workspace {

@@ -14,11 +14,6 @@ using lumeno::view::MainView;
 using tone_dialogs::Parameters;
 using tone_dialogs::ToneDialogCase;
 
-bool samePixels(const raster::BitmapData& a, const raster::BitmapData& b) {
-    return a.width() == b.width() && a.height() == b.height() &&
-           std::equal(a.pixels(), a.pixels() + a.pixelCount(), b.pixels());
-}
-
 // The application with a photo open; each tone dialog is opened from the advanced tools list.
 class ToneDialogFlow : public Workspace, public testing::WithParamInterface<ToneDialogCase> {
 protected:

@@ -25,11 +25,6 @@ using lumeno::dialogs::SharpnessDialog;
 using lumeno::view::MainView;
 using lumeno::view::events::ToolsMenuEvent;
 
-bool samePixels(const raster::BitmapData& a, const raster::BitmapData& b) {
-    return a.width() == b.width() && a.height() == b.height() &&
-           std::equal(a.pixels(), a.pixels() + a.pixelCount(), b.pixels());
-}
-
 // The application with a photo open and its menus in; tools open as a user opens them.
 class ToolDialogFlow : public Workspace {
 protected:

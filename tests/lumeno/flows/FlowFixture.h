@@ -1,13 +1,13 @@
 #pragma once
 
 #include "kit/dialogs/DialogManager.h"
-#include "lumeno/components/ClickAnimation.h"
 #include "lumeno/components/LabelButton.h"
 #include "lumeno/dialogs/SimpleDialog.h"
 #include "lumeno/view/SaveMenu.h"
 #include "lumeno/view/events/SaveMenuEvent.h"
 #include "platform/services/photo/PhotoFixtures.h"
 #include "support/AppHarness.h"
+#include "support/StageHelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,9 +20,8 @@
 
 namespace flows {
 
-inline QPointF centreOf(const platform::display::DisplayObject& object) {
-    return object.bounds(nullptr).center();
-}
+using stage_helpers::centreOf;
+using stage_helpers::samePixels;
 
 // The label button of that label anywhere under root, or nullptr.
 inline lumeno::components::LabelButton* buttonLabelled(const platform::display::DisplayObject& root,
@@ -38,11 +37,6 @@ inline lumeno::components::LabelButton* buttonLabelled(const platform::display::
             return found;
     }
     return nullptr;
-}
-
-inline bool samePixels(const raster::BitmapData& a, const raster::BitmapData& b) {
-    return a.width() == b.width() && a.height() == b.height() &&
-           std::equal(a.pixels(), a.pixels() + a.pixelCount(), b.pixels());
 }
 
 // A photo with edges for the sharpening to find: four flat quarters.
@@ -95,12 +89,7 @@ protected:
         ASSERT_NE(button, nullptr) << label.toStdString();
         tap(*button);
     }
-    int clickAnimations() {
-        return static_cast<int>(
-            std::count_if(h.stage->children().begin(), h.stage->children().end(), [](const auto& child) {
-                return dynamic_cast<lumeno::components::ClickAnimation*>(child.get()) != nullptr;
-            }));
-    }
+    int clickAnimations() { return stage_helpers::clickAnimations(*h.stage); }
     std::vector<std::string>& reports() { return h.analytics->reports; }
     int countOf(const std::string& report) {
         return static_cast<int>(std::count(reports().begin(), reports().end(), report));

@@ -18,11 +18,6 @@ using lumeno::data::ToolTypes;
 using lumeno::panels::EffectsPanel;
 using lumeno::view::MainView;
 
-bool samePixels(const raster::BitmapData& a, const raster::BitmapData& b) {
-    return a.width() == b.width() && a.height() == b.height() &&
-           std::equal(a.pixels(), a.pixels() + a.pixelCount(), b.pixels());
-}
-
 // The application with a photo open; the effects panel opened from its button in the tools menu.
 class EffectsPanelFlow : public Workspace {
 protected:

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "lumeno/components/ClickAnimation.h"
 #include "lumeno/view/ImageView.h"
 #include "lumeno/view/MainView.h"
 #include "lumeno/view/SaveMenu.h"
 #include "lumeno/view/ToolsMenu.h"
 #include "support/AppHarness.h"
+#include "support/StageHelpers.h"
 
 #include <QImage>
 #include <QLinearGradient>
@@ -46,16 +46,9 @@ inline raster::BitmapPtr landscape(int width, int height) {
     return bitmap;
 }
 
-inline QPointF centreOf(const platform::display::DisplayObject& object) {
-    return object.bounds(nullptr).center();
-}
-
-inline int clickAnimations(const platform::display::Stage& stage) {
-    int count = 0;
-    for (const auto& child : stage.children())
-        count += dynamic_cast<lumeno::components::ClickAnimation*>(child.get()) != nullptr;
-    return count;
-}
+using stage_helpers::centreOf;
+using stage_helpers::clickAnimations;
+using stage_helpers::samePixels;
 
 // The real application, its menus slid in; a photo once addPhoto() ran.
 class Workspace : public testing::Test {
@@ -70,14 +63,7 @@ protected:
     }
     void tap(const platform::display::DisplayObject& object) { h.tap(centreOf(object)); }
     void tap(QPointF point) { h.tap(point); }
-    void drag(QPointF from, QPointF to) {
-        h.stage->movePointer(from);
-        h.stage->pressPointer(from);
-        h.clock.advanceTicks(1);
-        h.stage->movePointer(to);
-        h.clock.advanceTicks(1);
-        h.stage->releasePointer(to);
-    }
+    void drag(QPointF from, QPointF to) { stage_helpers::drag(*h.stage, h.clock, from, to); }
 
     lumeno::view::MainView& mainView() { return h.mainView(); }
     lumeno::view::ToolsMenu& toolsMenu() { return *h.mainView().toolsMenu(); }
