@@ -64,9 +64,12 @@ void Image::loadBitmap(const raster::BitmapData& bitmap) {
 }
 
 raster::BitmapPtr Image::toBitmap() const {
-    auto bitmap = std::make_shared<raster::BitmapData>(width_, height_, format_ == ImageFormat::RGBA);
-    if (width_ > 0 && height_ > 0)
-        renderTo(*bitmap);
+    const bool withAlpha = format_ == ImageFormat::RGBA;
+    if (width_ == 0 || height_ == 0)
+        return std::make_shared<raster::BitmapData>(width_, height_, withAlpha);
+    // Every pixel is rendered, so the bitmap need not be cleared first.
+    auto bitmap = raster::BitmapData::forOverwrite(width_, height_, withAlpha);
+    renderTo(*bitmap);
     return bitmap;
 }
 
