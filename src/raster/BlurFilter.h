@@ -11,7 +11,8 @@ namespace raster {
 // The box is blur pixels wide and centred on the pixel: the pixel and its whole neighbours up to
 // (blur − 1) / 2 on each side weigh 1, and a fractional remainder gives the next neighbour on
 // each side that fraction of a weight; so 3 averages three pixels, 4 gives the outer two half
-// weight, and amounts of 1 or less leave that direction unchanged. Positions beyond the picture
+// weight, amounts of 1 or less leave that direction unchanged and amounts above 32767 count as
+// 32767 (a wider box changes nothing on a smaller picture). Positions beyond the picture
 // take the nearest edge pixel, so an opaque photo stays opaque up to its border. All passes
 // across run before all passes down; intermediate values are kept at 16 bits.
 class BlurFilter final : public BitmapFilter {
