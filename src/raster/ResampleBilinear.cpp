@@ -147,6 +147,72 @@ __attribute__((target_clones("avx2", "default"))) void blendDown(const ScaledRow
         out[x] = blendedDown({ar[x], ag[x], ab[x], aa[x]}, {br[x], bg[x], bb[x], ba[x]}, w, alphaFloor);
 }
 
+// Eight target pixels at once, in GCC's generic vectors: the compiler left alone builds each
+// row's taps from scalar inserts and a dozen shuffles, where two in-lane shuffles suffice. The
+// arithmetic is that of across() and blendedDown(), lane by lane, so the bytes are the same.
+using Floats = float __attribute__((vector_size(32)));
+using Words = std::uint32_t __attribute__((vector_size(32)));
+using Ints = std::int32_t __attribute__((vector_size(32)));
+using Pairs = std::uint64_t __attribute__((vector_size(32)));
+
+// The helpers below are only ever inlined into the clones, so no call passes a vector across
+// the ABI that GCC warns about in the default clone (and its dispatcher, emitted at the end of
+// the file).
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+struct PremultipliedLanes {
+    Floats r, g, b, a;
+};
+
+inline std::uint64_t pairAt(const std::uint32_t* row, int index) {
+    std::uint64_t both;
+    std::memcpy(&both, row + index, sizeof both);
+    return both;
+}
+
+inline Floats channelLanes(Words v, int shift) {
+    return __builtin_convertvector(__builtin_convertvector((v >> shift) & 0xFFu, Ints), Floats);
+}
+
+// The pairs go in so that one shuffle within each 128-bit half picks the first taps of target
+// pixels 0..7 in order, and another the second taps.
+inline PremultipliedLanes acrossLanes(const std::uint32_t* row, const int* pair, Floats w) {
+    const Pairs low = {pairAt(row, pair[0]), pairAt(row, pair[1]), pairAt(row, pair[4]),
+                       pairAt(row, pair[5])};
+    const Pairs high = {pairAt(row, pair[2]), pairAt(row, pair[3]), pairAt(row, pair[6]),
+                        pairAt(row, pair[7])};
+    // As floats, so that each pick is one vshufps.
+    const Floats lowLanes = reinterpret_cast<Floats>(low), highLanes = reinterpret_cast<Floats>(high);
+    const Words first =
+        reinterpret_cast<Words>(__builtin_shuffle(lowLanes, highLanes, Ints{0, 2, 8, 10, 4, 6, 12, 14}));
+    const Words second =
+        reinterpret_cast<Words>(__builtin_shuffle(lowLanes, highLanes, Ints{1, 3, 9, 11, 5, 7, 13, 15}));
+    const Floats pA = __builtin_convertvector(__builtin_convertvector(first >> 24, Ints), Floats);
+    const Floats qA = __builtin_convertvector(__builtin_convertvector(second >> 24, Ints), Floats);
+    const Floats pa = pA / 255.0f;
+    const Floats qa = qA / 255.0f;
+    const Floats pr = channelLanes(first, 16) * pa, qr = channelLanes(second, 16) * qa;
+    const Floats pg = channelLanes(first, 8) * pa, qg = channelLanes(second, 8) * qa;
+    const Floats pb = channelLanes(first, 0) * pa, qb = channelLanes(second, 0) * qa;
+    return {pr + w * (qr - pr), pg + w * (qg - pg), pb + w * (qb - pb), pA + w * (qA - pA)};
+}
+
+inline Words levelLanes(Floats value) {
+    const Words v = __builtin_convertvector(__builtin_convertvector(value + 0.5f, Ints), Words);
+    return v > 255u ? Words{} + 255u : v;
+}
+
+inline Words blendedDownLanes(const PremultipliedLanes& above, const PremultipliedLanes& below, float w,
+                              std::uint32_t alphaFloor) {
+    const Floats r = above.r + w * (below.r - above.r);
+    const Floats g = above.g + w * (below.g - above.g);
+    const Floats b = above.b + w * (below.b - above.b);
+    const Floats a = above.a + w * (below.a - above.a);
+    const Floats unpremultiply = 255.0f / (a + 1e-9f);
+    return (levelLanes(a) << 24) | (levelLanes(r * unpremultiply) << 16) |
+           (levelLanes(g * unpremultiply) << 8) | levelLanes(b * unpremultiply) | alphaFloor;
+}
+
 // Shrinking down the picture, every target row needs two source rows of its own: both are
 // scaled across and blended in one loop, with nothing stored in between.
 __attribute__((target_clones("avx2", "default"))) void
@@ -154,9 +220,18 @@ scaleBothAndBlend(const std::uint32_t* __restrict above, const std::uint32_t* __
                   const Taps& taps, float w, int width, std::uint32_t* __restrict out,
                   std::uint32_t alphaFloor) {
     const int edge = std::min(taps.rightEdge, width);
-    for (int x = 0; x < edge; ++x)
+    int x = 0;
+    for (; x + 8 <= edge; x += 8) {
+        Floats across;
+        std::memcpy(&across, taps.weight.data() + x, sizeof across);
+        const int* pair = taps.pair.data() + x;
+        const Words pixels = blendedDownLanes(acrossLanes(above, pair, across),
+                                              acrossLanes(below, pair, across), w, alphaFloor);
+        std::memcpy(out + x, &pixels, sizeof pixels);
+    }
+    for (; x < edge; ++x)
         out[x] = blendedDown(acrossAt(above, taps, x), acrossAt(below, taps, x), w, alphaFloor);
-    for (int x = edge; x < width; ++x)
+    for (; x < width; ++x)
         out[x] = blendedDown(acrossLast(above, taps, x), acrossLast(below, taps, x), w, alphaFloor);
 }
 
