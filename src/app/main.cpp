@@ -3,6 +3,7 @@
 #include "platform/display/Stage.h"
 #include "platform/host/HostWindow.h"
 #include "platform/motion/QtFrameClock.h"
+#include "platform/services/FileWriter.h"
 #include "platform/services/PhotoBrowserDialog.h"
 #include "platform/services/QtLinkOpener.h"
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
                      "lumeno: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)\n");
         return 1;
     }
+    platform::services::FileWriter::ignoreFileSizeSignal();
     QApplication application(argc, argv);
     QApplication::setApplicationName("Lumeno");
 

@@ -2,12 +2,13 @@
 
 #include "batch/FileError.h"
 #include "batch/SilencedStderr.h"
+#include "platform/services/FileWriter.h"
 #include "platform/services/photo/ImageBitmap.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace batch {
 
@@ -50,16 +51,16 @@ void ImageFile::write(const raster::BitmapData& bitmap, const std::string& path)
     // Format_ARGB32 has the bitmap's memory layout, so the pixels are wrapped, not converted.
     const QImage image(reinterpret_cast<const uchar*>(bitmap.pixels()), bitmap.width(), bitmap.height(),
                        bitmap.width() * static_cast<int>(sizeof(std::uint32_t)), QImage::Format_ARGB32);
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
-        fail(path, "cannot write the file (" + file.errorString() + ")");
-    QImageWriter writer(&file, "png");
-    if (!writer.write(image)) {
-        file.cancelWriting();
+    // Encoded whole before the output is touched, so a failing encoder never meets the file.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image))
         fail(path, "cannot encode the picture (" + writer.errorString() + ")");
-    }
-    if (!file.commit())
-        fail(path, "cannot write the file (" + file.errorString() + ")");
+    const auto written = platform::services::FileWriter::write(QString::fromStdString(path), png);
+    if (!written.ok)
+        fail(path, "cannot write the file (" + written.errorString + ")");
 }
 
 } // namespace batch

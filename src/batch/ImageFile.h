@@ -16,8 +16,8 @@ public:
 
     // New: the picture as stored (no orientation applied, no scaling), as an RGBA bitmap.
     static raster::BitmapPtr read(const std::string& path);
-    // Writes an 8-bit RGBA PNG under a temporary name and renames it into place, so a failed
-    // write never leaves a half-written file under the output's name.
+    // Writes an 8-bit RGBA PNG through FileWriter: a failed write is reported and leaves an
+    // existing output (which may be the input itself) as it was.
     static void write(const raster::BitmapData& bitmap, const std::string& path);
 
 private:

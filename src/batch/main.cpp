@@ -1,4 +1,5 @@
 #include "batch/BatchRunner.h"
+#include "platform/services/FileWriter.h"
 
 #include <QCoreApplication>
 
@@ -14,6 +15,7 @@ void dropQtMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 int main(int argc, char* argv[]) {
     qInstallMessageHandler(dropQtMessage);
+    platform::services::FileWriter::ignoreFileSizeSignal();
     // Qt finds its image-format plugins (JPEG among them) through the application object.
     QCoreApplication application(argc, argv);
     const std::vector<std::string> words(argv + 1, argv + argc);

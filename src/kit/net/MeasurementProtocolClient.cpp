@@ -1,5 +1,7 @@
 #include "kit/net/MeasurementProtocolClient.h"
 
+#include "platform/services/FileWriter.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -9,7 +11,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUrlQuery>
 #include <QUuid>
 
@@ -178,11 +179,7 @@ QString MeasurementProtocolClient::loadOrCreateClientId(const QString& folder) {
     const QString created = QUuid::createUuid().toString(QUuid::WithoutBraces);
     // Unwritable storage costs only the continuity across runs.
     QDir().mkpath(folder);
-    QSaveFile out(path);
-    if (out.open(QIODevice::WriteOnly)) {
-        out.write(created.toLatin1());
-        out.commit();
-    }
+    platform::services::FileWriter::write(path, created.toLatin1());
     return created;
 }
 

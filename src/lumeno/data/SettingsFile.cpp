@@ -1,9 +1,10 @@
 #include "lumeno/data/SettingsFile.h"
 
+#include "platform/services/FileWriter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace lumeno::data {
@@ -36,13 +37,9 @@ bool SettingsFile::save(const SaveData& data) const {
     if (!QDir().mkpath(folder_))
         return false;
     const std::vector<std::uint8_t> bytes = data.encode();
-    QSaveFile file(path());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size)
-        return false;
-    return file.commit();
+    const QByteArrayView view(reinterpret_cast<const char*>(bytes.data()),
+                              static_cast<qsizetype>(bytes.size()));
+    return platform::services::FileWriter::write(path(), view).ok;
 }
 
 } // namespace lumeno::data

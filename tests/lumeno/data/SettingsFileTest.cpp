@@ -1,4 +1,6 @@
 #include "lumeno/data/SettingsFile.h"
+#include "platform/services/FileWriter.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,6 +72,23 @@ TEST(SettingsFile, UnwritableFolderFailsQuietly) {
     QTemporaryDir root;
     writeFile(root.filePath("blocker"), "a file where the folder should be");
     EXPECT_FALSE(SettingsFile(root.filePath("blocker/inside")).save(SaveData()));
+}
+
+// A full disk used to commit the record as an empty file and report it saved.
+TEST(SettingsFile, ASaveThatFindsNoRoomFailsAndKeepsTheOldRecord) {
+    QTemporaryDir root;
+    const SettingsFile file(root.path());
+    const SaveData old{6, 3, true, "abc"};
+    ASSERT_TRUE(file.save(old));
+    const QByteArray before = contentOf(file.path());
+    const int exitCode = fixtures::runWithFileSizeLimit(8, [&] {
+        platform::services::FileWriter::ignoreFileSizeSignal();
+        return file.save(SaveData{7, 4, true, "abc"}) ? 0 : 1;
+    });
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(contentOf(file.path()), before);
+    EXPECT_EQ(file.load(), old);
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"data.dat"});
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 #include "platform/services/photo/PhotoWriter.h"
 
+#include "platform/services/FileWriter.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace platform::services {
 
@@ -54,16 +55,9 @@ PhotoWriter::Result PhotoWriter::write(const raster::BitmapData& bitmap, const Q
     const QByteArray png = encode(bitmap);
     if (png.isEmpty())
         return failure(path, QStringLiteral("cannot encode the photo"));
-    // QSaveFile writes a temporary file beside the target and renames it on commit.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(path, file.errorString());
-    if (file.write(png) != png.size()) {
-        file.cancelWriting();
-        return failure(path, file.errorString());
-    }
-    if (!file.commit())
-        return failure(path, file.errorString());
+    const FileWriter::Result written = FileWriter::write(path, png);
+    if (!written.ok)
+        return failure(path, written.errorString);
     return {true, path, {}};
 }
 

@@ -117,15 +117,19 @@ TEST_F(PhotoWriterTest, AWriteThatRunsOutOfRoomFailsAndKeepsTheEarlierFile) {
     const QString target = folder("LMN");
     ASSERT_TRUE(PhotoWriter::write(noisyBitmap(4, 4, true), target, NAME).ok);
     const QByteArray earlier = contents(QDir(target).filePath(NAME));
-    PhotoWriter::Result result;
-    {
-        const FileSizeLimit limit(static_cast<rlim_t>(earlier.size()) + 200);
-        result = PhotoWriter::write(noisyBitmap(200, 200, true), target, NAME);
+    // A photo under 16 KB used to be committed as an empty file and reported saved.
+    for (const int side : {40, 200}) {
+        SCOPED_TRACE(side);
+        PhotoWriter::Result result;
+        {
+            const FileSizeLimit limit(static_cast<rlim_t>(earlier.size()) + 200);
+            result = PhotoWriter::write(noisyBitmap(side, side, true), target, NAME);
+        }
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.errorString.isEmpty());
+        EXPECT_EQ(contents(QDir(target).filePath(NAME)), earlier);
+        EXPECT_EQ(entries(target), QStringList{NAME});
     }
-    EXPECT_FALSE(result.ok);
-    EXPECT_FALSE(result.errorString.isEmpty());
-    EXPECT_EQ(contents(QDir(target).filePath(NAME)), earlier);
-    EXPECT_EQ(entries(target), QStringList{NAME});
 }
 
 TEST(PhotoFileNameTest, IsTheIdentifierWithoutDashesBetweenPrefixAndSuffix) {

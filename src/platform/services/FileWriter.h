@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+namespace platform::services {
+
+// Writes every file the programs keep (settings, the analytics id, photos, batch outputs) so
+// that a failed write is always reported and never costs the file that was there before: the
+// bytes go into a temporary file beside the target, every write, the flush to disk and the
+// close are checked, and only then is the temporary file renamed over the target. A FIFO or a
+// character device named as the target is written to directly instead, never replaced.
+class FileWriter {
+public:
+    // Temporary files are named "." + the target's name + "." + eight hex digits + this.
+    static constexpr const char* TEMPORARY_SUFFIX = ".part";
+
+    struct Result {
+        bool ok = false;
+        // Why the file was not written, in the system's words ("No space left on device").
+        QString errorString;
+    };
+
+    // Replaces path with bytes, following a symbolic link to its target. The folder must exist.
+    static Result write(const QString& path, QByteArrayView bytes);
+    // Makes a write beyond the process's file size limit fail with EFBIG instead of killing the
+    // process with SIGXFSZ, so that it reaches the same error path as a full disk.
+    static void ignoreFileSizeSignal();
+};
+
+} // namespace platform::services
