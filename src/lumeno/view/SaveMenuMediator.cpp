@@ -3,8 +3,8 @@
 #include "kit/dialogs/DialogManager.h"
 #include "lumeno/events/ModelEvent.h"
 #include "lumeno/events/ShowClickEvent.h"
-#include "lumeno/view/PhotoExport.h"
-#include "lumeno/view/PhotoImport.h"
+#include "lumeno/photos/PhotoExport.h"
+#include "lumeno/photos/PhotoImport.h"
 #include "lumeno/view/events/SaveMenuEvent.h"
 #include "platform/display/Container.h"
 #include "platform/display/Stage.h"
@@ -17,6 +17,8 @@ namespace lumeno::view {
 
 using lumeno::events::ModelEvent;
 using lumeno::events::ShowClickEvent;
+using lumeno::photos::PhotoExport;
+using lumeno::photos::PhotoImport;
 using lumeno::view::events::SaveMenuEvent;
 using platform::events::Event;
 

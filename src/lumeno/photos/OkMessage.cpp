@@ -1,9 +1,9 @@
-#include "lumeno/view/OkMessage.h"
+#include "lumeno/photos/OkMessage.h"
 
 #include "kit/dialogs/DialogManager.h"
 #include "lumeno/dialogs/SimpleDialog.h"
 
-namespace lumeno::view {
+namespace lumeno::photos {
 
 std::shared_ptr<dialogs::SimpleDialog> OkMessage::show(const char* text, int width, int height) {
     auto dialog = std::make_shared<dialogs::SimpleDialog>();
@@ -15,4 +15,4 @@ std::shared_ptr<dialogs::SimpleDialog> OkMessage::show(const char* text, int wid
     return dialog;
 }
 
-} // namespace lumeno::view
+} // namespace lumeno::photos

@@ -1,4 +1,4 @@
-#include "lumeno/view/PhotoExport.h"
+#include "lumeno/photos/PhotoExport.h"
 
 #include "kit/dialogs/DialogManager.h"
 #include "kit/dialogs/events/DialogEvent.h"
@@ -8,7 +8,7 @@
 #include "lumeno/dialogs/ReviewDialog.h"
 #include "lumeno/dialogs/SaveDialog.h"
 #include "lumeno/events/SettingsEvent.h"
-#include "lumeno/view/OkMessage.h"
+#include "lumeno/photos/OkMessage.h"
 #include "picture/tools/ExportScaling.h"
 #include "platform/display/Stage.h"
 #include "platform/events/MouseEvent.h"
@@ -20,7 +20,7 @@
 #include <new>
 #include <optional>
 
-namespace lumeno::view {
+namespace lumeno::photos {
 
 using ::dialogs::DialogManager;
 using lumeno::dialogs::SaveDialog;
@@ -149,4 +149,4 @@ void PhotoExport::takeNextClick() {
     DialogManager::showDialog<dialogs::ReviewDialog>();
 }
 
-} // namespace lumeno::view
+} // namespace lumeno::photos
