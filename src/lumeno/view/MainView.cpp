@@ -1,23 +1,11 @@
 #include "lumeno/view/MainView.h"
 
 #include "kit/dialogs/DialogManager.h"
-#include "lumeno/data/ToolTypes.h"
-#include "lumeno/dialogs/BlemishToolDialog.h"
-#include "lumeno/dialogs/BrightnessDialog.h"
-#include "lumeno/dialogs/ChannelsDialog.h"
-#include "lumeno/dialogs/ColorDialog.h"
-#include "lumeno/dialogs/RedEyeToolDialog.h"
-#include "lumeno/dialogs/CropToolDialog.h"
-#include "lumeno/dialogs/RotationDialog.h"
-#include "lumeno/dialogs/SepiaDialog.h"
-#include "lumeno/dialogs/SharpnessDialog.h"
-#include "lumeno/dialogs/VignetteDialog.h"
-#include "lumeno/dialogs/VintageDialog.h"
 #include "lumeno/events/DragEvent.h"
 #include "lumeno/events/ToolDialogEvent.h"
-#include "lumeno/panels/EffectsPanel.h"
 #include "lumeno/view/ImageView.h"
 #include "lumeno/view/SaveMenu.h"
+#include "lumeno/view/ToolTable.h"
 #include "lumeno/view/ToolsMenu.h"
 #include "lumeno/view/WelcomeView.h"
 #include "platform/display/Stage.h"
@@ -135,40 +123,16 @@ void MainView::showTool(const std::optional<std::string>& id) {
     showMenus(false);
 }
 
-// Every tool of the table of ids is built here; an id without a tool yet builds nothing.
 MainView::HostedTool MainView::buildTool(const std::string& id) {
-    const bool sidePanel = id == data::ToolTypes::EFFECTS;
+    const ToolRow* row = ToolTable::find(id);
+    const bool sidePanel = row && row->host == ToolRow::Host::SidePanel;
     if (testToolBuilder_) {
         if (std::shared_ptr<AbstractView> tool = testToolBuilder_(id))
             return {tool, sidePanel};
     }
-    using data::ToolTypes;
-    const std::shared_ptr<platform::display::BitmapView> display = imageView_->bitmap();
-    if (id == ToolTypes::EFFECTS)
-        return {std::make_shared<panels::EffectsPanel>(clock_, display), true};
-    if (id == ToolTypes::BRIGHTNESS)
-        return {std::make_shared<lumeno::dialogs::BrightnessDialog>(clock_, display), false};
-    if (id == ToolTypes::COLOR)
-        return {std::make_shared<lumeno::dialogs::ColorDialog>(clock_, display), false};
-    if (id == ToolTypes::SHARPNESS_BLUR)
-        return {std::make_shared<lumeno::dialogs::SharpnessDialog>(clock_, display), false};
-    if (id == ToolTypes::CHANNELS)
-        return {std::make_shared<lumeno::dialogs::ChannelsDialog>(clock_, display), false};
-    if (id == ToolTypes::RED_EYE)
-        return {std::make_shared<lumeno::dialogs::RedEyeToolDialog>(clock_, imageView_), false};
-    if (id == ToolTypes::BLEMISH)
-        return {std::make_shared<lumeno::dialogs::BlemishToolDialog>(clock_, imageView_), false};
-    if (id == ToolTypes::ADV_SEPIA)
-        return {std::make_shared<lumeno::dialogs::SepiaDialog>(clock_, display), false};
-    if (id == ToolTypes::ADV_VIGNETTE)
-        return {std::make_shared<lumeno::dialogs::VignetteDialog>(clock_, display), false};
-    if (id == ToolTypes::VINTAGE)
-        return {std::make_shared<lumeno::dialogs::VintageDialog>(clock_, display), false};
-    if (id == ToolTypes::CROP)
-        return {std::make_shared<lumeno::dialogs::CropToolDialog>(clock_, imageView_), false};
-    if (id == ToolTypes::ROTATE)
-        return {std::make_shared<lumeno::dialogs::RotationDialog>(clock_, imageView_->mainImage()), false};
-    return {};
+    if (!row || !row->build)
+        return {};
+    return {row->build(clock_, imageView_), sidePanel};
 }
 
 // Topmost, but under a modal dialog's overlay when one is shown.

@@ -6,6 +6,7 @@
 #include "lumeno/data/ToolTypes.h"
 #include "lumeno/panels/DropdownPanel.h"
 #include "lumeno/view/MainView.h"
+#include "lumeno/view/ToolTable.h"
 #include "lumeno/view/events/ToolsMenuEvent.h"
 #include "platform/display/ScrollPane.h"
 #include "platform/display/Shape.h"
@@ -44,18 +45,12 @@ ToolsMenu::ToolsMenu()
         art = std::make_shared<Container>();
     bg_ = ::components::takeArtPart(*art, "bg");
     addChild(bg_);
-    const std::pair<const char*, const char*> layout[] = {{"effectsButton", ToolTypes::EFFECTS},
-                                                          {"advEffectsButton", ToolTypes::ADV_EFFECTS},
-                                                          {"cropButton", ToolTypes::CROP},
-                                                          {"rotateButton", ToolTypes::ROTATE},
-                                                          {"brightnessButton", ToolTypes::BRIGHTNESS},
-                                                          {"colorButton", ToolTypes::COLOR},
-                                                          {"redEyeButton", ToolTypes::RED_EYE},
-                                                          {"blemishButton", ToolTypes::BLEMISH}};
-    for (const auto& [name, id] : layout) {
-        Part button = ::components::takeArtPart(*art, name);
+    for (const ToolRow& tool : ToolTable::rows()) {
+        if (!tool.inBar())
+            continue;
+        Part button = ::components::takeArtPart(*art, tool.icon);
         buttonRow_->addChild(button);
-        buttons_.emplace_back(std::move(button), id);
+        buttons_.emplace_back(std::move(button), tool.id);
     }
     rowWidth_ = buttonRow_->width() + ROW_END_SPACE;
 
@@ -143,8 +138,9 @@ void ToolsMenu::showDropdown(bool open) {
                            bg_->height() - DROPDOWN_OVERLAP);
     dropdown_->addEventListener<::events::ListEvent>(
         ::events::ListEvent::ITEM_CLICKED, [this](::events::ListEvent& event) {
-            if (const auto* id = std::any_cast<std::string>(&event.data))
-                raiseToolChanged(*id);
+            const auto* label = std::any_cast<std::string>(&event.data);
+            if (const ToolRow* tool = label ? ToolTable::findByLabel(*label) : nullptr)
+                raiseToolChanged(tool->id);
         });
     addChild(dropdown_);
     sizeDropdown();
