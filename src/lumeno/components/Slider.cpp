@@ -16,8 +16,8 @@ using platform::events::MouseEvent;
 Slider::Slider(double position) {
     const auto art = assets::Assets::create("SliderAssets");
     bg_ = ::components::takeArtPart<platform::display::StateButton>(art.get(), "bg");
-    bar_ = ::components::takeArtPart<platform::display::DisplayObject>(art.get(), "bar");
-    knob_ = ::components::takeArtPart<platform::display::DisplayObject>(art.get(), "knob");
+    bar_ = ::components::takeArtPart(art.get(), "bar");
+    knob_ = ::components::takeArtPart(art.get(), "knob");
     knobStart_ = knob_->x();
     leftLabel_ = ::components::takeArtPart<platform::display::TextField>(art.get(), "titleText");
     rightLabel_ = ::components::takeArtPart<platform::display::TextField>(art.get(), "titleText2");

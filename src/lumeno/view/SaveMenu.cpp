@@ -47,16 +47,13 @@ void letPartsThrough(DisplayObject& button) {
 SaveMenu::SaveMenu() : SaveMenu(lib::utils::Devices::deviceFacts().hasCamera()) {}
 
 SaveMenu::SaveMenu(bool cameraPresent) : buttonGroup_(std::make_shared<Container>()) {
-    std::shared_ptr<DisplayObject> art = assets::Assets::create("BottomMenuAssets");
-    if (!art)
-        art = std::make_shared<Container>();
-    const DisplayObject& instance = *art;
-    bg_ = ::components::takeArtPart(instance, "bg");
-    photoButton_ = ::components::takeArtPart(instance, "photoButton");
-    openButton_ = ::components::takeArtPart(instance, "openButton");
-    saveButton_ = ::components::takeArtPart(instance, "saveButton");
-    undoButton_ = ::components::takeArtPart(instance, "undoButton");
-    redoButton_ = ::components::takeArtPart(instance, "redoButton");
+    const std::shared_ptr<DisplayObject> art = assets::Assets::create("BottomMenuAssets");
+    bg_ = ::components::takeArtPart(art.get(), "bg");
+    photoButton_ = ::components::takeArtPart(art.get(), "photoButton");
+    openButton_ = ::components::takeArtPart(art.get(), "openButton");
+    saveButton_ = ::components::takeArtPart(art.get(), "saveButton");
+    undoButton_ = ::components::takeArtPart(art.get(), "undoButton");
+    redoButton_ = ::components::takeArtPart(art.get(), "redoButton");
 
     addChild(bg_);
     addChild(buttonGroup_);

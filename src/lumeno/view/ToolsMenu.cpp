@@ -40,15 +40,13 @@ ToolsMenu::ToolsMenu()
     : buttonRow_(std::make_shared<Container>()),
       pane_(std::make_shared<ScrollPane>(ScrollPane::Direction::Horizontal)),
       underlay_(std::make_shared<platform::display::Shape>()) {
-    std::shared_ptr<DisplayObject> art = assets::Assets::create("ToolsMenuAssets");
-    if (!art)
-        art = std::make_shared<Container>();
-    bg_ = ::components::takeArtPart(*art, "bg");
+    const std::shared_ptr<DisplayObject> art = assets::Assets::create("ToolsMenuAssets");
+    bg_ = ::components::takeArtPart(art.get(), "bg");
     addChild(bg_);
     for (const ToolRow& tool : ToolTable::rows()) {
         if (!tool.inBar())
             continue;
-        Part button = ::components::takeArtPart(*art, tool.icon);
+        Part button = ::components::takeArtPart(art.get(), tool.icon);
         buttonRow_->addChild(button);
         buttons_.emplace_back(std::move(button), tool.id);
     }
