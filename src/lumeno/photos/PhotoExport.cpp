@@ -23,6 +23,8 @@
 namespace lumeno::photos {
 
 using ::dialogs::DialogManager;
+// The kit's dialog outcome, not lumeno::events::DialogEvent.
+using ::dialogs::events::DialogEvent;
 using lumeno::dialogs::SaveDialog;
 using platform::events::Event;
 
@@ -48,8 +50,7 @@ void PhotoExport::showSaveDialog(double originalScale) {
         saveDialog_->removeEventListener(saveListener_);
     saveDialog_ = std::make_shared<SaveDialog>(static_cast<int>(photo->width() * originalScale),
                                                static_cast<int>(photo->height() * originalScale));
-    saveListener_ = saveDialog_->addEventListener(::dialogs::events::DialogEvent::SAVE,
-                                                  [this](Event&) { startEncoding(); });
+    saveListener_ = saveDialog_->addEventListener(DialogEvent::SAVE, [this](Event&) { startEncoding(); });
     DialogManager::showDialog(saveDialog_, true);
 }
 

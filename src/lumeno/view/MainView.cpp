@@ -14,6 +14,7 @@
 
 namespace lumeno::view {
 
+using ::dialogs::DialogManager;
 using lumeno::events::DragEvent;
 using lumeno::events::ToolDialogEvent;
 using platform::display::DisplayObject;
@@ -40,7 +41,7 @@ MainView::MainView(platform::motion::FrameClock& clock)
     toolsMenu_->setMainView(this);
     saveMenu_->setVisible(false);
     addChild(saveMenu_);
-    ::dialogs::DialogManager::init(*this);
+    DialogManager::init(*this);
     addChildAt(imageView_, 1);
 
     toolsMenuTween_ = std::make_unique<Tween>(clock_, toolsMenu_, &DisplayObject::y, &DisplayObject::setY,
@@ -73,8 +74,8 @@ void MainView::setSize(double width, double height) {
         menu->setSize(width / viewScale + 10, height / viewScale);
     }
 
-    ::dialogs::DialogManager::setSize(viewWidth(), viewHeight());
-    ::dialogs::DialogManager::setScale(viewScale);
+    DialogManager::setSize(viewWidth(), viewHeight());
+    DialogManager::setScale(viewScale);
 
     welcomeView_->setScale(viewScale);
     welcomeView_->setX(width / 2 - welcomeView_->width() / 2);
@@ -137,7 +138,7 @@ MainView::HostedTool MainView::buildTool(const std::string& id) {
 
 // Topmost, but under a modal dialog's overlay when one is shown.
 void MainView::addTool() {
-    const std::shared_ptr<platform::display::Shape>& overlay = ::dialogs::DialogManager::overlay();
+    const std::shared_ptr<platform::display::Shape>& overlay = DialogManager::overlay();
     if (overlay && overlay->parent() == this)
         addChildAt(currentTool_, getChildIndex(*overlay));
     else

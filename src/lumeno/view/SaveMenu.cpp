@@ -13,6 +13,7 @@
 
 namespace lumeno::view {
 
+using ::components::takeArtPart;
 using lumeno::view::events::SaveMenuEvent;
 using platform::display::Container;
 using platform::display::DisplayObject;
@@ -48,12 +49,12 @@ SaveMenu::SaveMenu() : SaveMenu(lib::utils::Devices::deviceFacts().hasCamera()) 
 
 SaveMenu::SaveMenu(bool cameraPresent) : buttonGroup_(std::make_shared<Container>()) {
     const std::shared_ptr<DisplayObject> art = assets::Assets::create("BottomMenuAssets");
-    bg_ = ::components::takeArtPart(art.get(), "bg");
-    photoButton_ = ::components::takeArtPart(art.get(), "photoButton");
-    openButton_ = ::components::takeArtPart(art.get(), "openButton");
-    saveButton_ = ::components::takeArtPart(art.get(), "saveButton");
-    undoButton_ = ::components::takeArtPart(art.get(), "undoButton");
-    redoButton_ = ::components::takeArtPart(art.get(), "redoButton");
+    bg_ = takeArtPart(art.get(), "bg");
+    photoButton_ = takeArtPart(art.get(), "photoButton");
+    openButton_ = takeArtPart(art.get(), "openButton");
+    saveButton_ = takeArtPart(art.get(), "saveButton");
+    undoButton_ = takeArtPart(art.get(), "undoButton");
+    redoButton_ = takeArtPart(art.get(), "redoButton");
 
     addChild(bg_);
     addChild(buttonGroup_);

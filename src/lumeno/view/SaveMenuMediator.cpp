@@ -15,6 +15,7 @@
 
 namespace lumeno::view {
 
+using ::dialogs::DialogManager;
 using lumeno::components::setEnabled;
 using lumeno::events::ModelEvent;
 using lumeno::events::ShowClickEvent;
@@ -76,7 +77,7 @@ void SaveMenuMediator::browsePhotos() {
 
 void SaveMenuMediator::openFile(const QString& file) {
     // The save dialog is locked; a photo that arrives under it waits for no one.
-    if (::dialogs::DialogManager::isShowing() && ::dialogs::DialogManager::isLocked())
+    if (DialogManager::isShowing() && DialogManager::isLocked())
         return;
     tracker().pageView(LIBRARY_PAGE);
     import_->open(file);

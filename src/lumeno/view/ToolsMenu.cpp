@@ -17,6 +17,8 @@
 
 namespace lumeno::view {
 
+using ::components::takeArtPart;
+using ::events::ListEvent;
 using lumeno::data::ToolTypes;
 using lumeno::view::events::ToolsMenuEvent;
 using platform::display::Container;
@@ -41,12 +43,12 @@ ToolsMenu::ToolsMenu()
       pane_(std::make_shared<ScrollPane>(ScrollPane::Direction::Horizontal)),
       underlay_(std::make_shared<platform::display::Shape>()) {
     const std::shared_ptr<DisplayObject> art = assets::Assets::create("ToolsMenuAssets");
-    bg_ = ::components::takeArtPart(art.get(), "bg");
+    bg_ = takeArtPart(art.get(), "bg");
     addChild(bg_);
     for (const ToolRow& tool : ToolTable::rows()) {
         if (!tool.inBar())
             continue;
-        Part button = ::components::takeArtPart(art.get(), tool.icon);
+        Part button = takeArtPart(art.get(), tool.icon);
         buttonRow_->addChild(button);
         buttons_.emplace_back(std::move(button), tool.id);
     }
@@ -134,12 +136,11 @@ void ToolsMenu::showDropdown(bool open) {
     dropdown_ = std::make_shared<panels::DropdownPanel>();
     dropdown_->setPosition(button(ToolTypes::ADV_EFFECTS)->x() + DROPDOWN_X_OFFSET,
                            bg_->height() - DROPDOWN_OVERLAP);
-    dropdown_->addEventListener<::events::ListEvent>(
-        ::events::ListEvent::ITEM_CLICKED, [this](::events::ListEvent& event) {
-            const auto* label = std::any_cast<std::string>(&event.data);
-            if (const ToolRow* tool = label ? ToolTable::findByLabel(*label) : nullptr)
-                raiseToolChanged(tool->id);
-        });
+    dropdown_->addEventListener<ListEvent>(ListEvent::ITEM_CLICKED, [this](ListEvent& event) {
+        const auto* label = std::any_cast<std::string>(&event.data);
+        if (const ToolRow* tool = label ? ToolTable::findByLabel(*label) : nullptr)
+            raiseToolChanged(tool->id);
+    });
     addChild(dropdown_);
     sizeDropdown();
     dropdown_->transitionIn();
