@@ -7,6 +7,8 @@
 
 namespace components {
 
+using events::ChangeEvent;
+
 Checkbox::Checkbox() {
     const auto art = assets::Assets::create("CheckboxAssets");
     toggle_ = takeArtPart<platform::display::Clip>(art.get(), "toggle");
@@ -39,7 +41,7 @@ void Checkbox::setLabel(const QString& label) {
 
 void Checkbox::toggleByClick() {
     setChecked(!isChecked());
-    dispatchEvent(::events::ChangeEvent(::events::ChangeEvent::CHANGED, isChecked()));
+    dispatchEvent(ChangeEvent(ChangeEvent::CHANGED, isChecked()));
 }
 
 } // namespace components

@@ -9,9 +9,9 @@
 namespace components {
 
 // Moves the named part of kind T out of an art instance, keeping its art position, look and
-// text, so a control can adopt it. Art that lacks the part, or has it of another kind, gives a
-// new empty T: the control stays whole and shows nothing there.
-template <class T>
+// text, so a control can adopt it. Missing art (nullptr), or art that lacks the part or has it of
+// another kind, gives a new empty T of that name: the control stays whole and shows nothing there.
+template <class T = platform::display::DisplayObject>
 std::shared_ptr<T> takeArtPart(const platform::display::DisplayObject* art, const std::string& name) {
     std::shared_ptr<T> part = art ? assets::Assets::part<T>(*art, name) : nullptr;
     if (!part) {
@@ -22,13 +22,6 @@ std::shared_ptr<T> takeArtPart(const platform::display::DisplayObject* art, cons
     if (platform::display::Container* holder = part->parent())
         holder->removeChild(*part);
     return part;
-}
-
-// Moves the named part of any kind out of an art instance; art that lacks it gives an empty
-// display object.
-inline std::shared_ptr<platform::display::DisplayObject>
-takeArtPart(const platform::display::DisplayObject& art, const std::string& name) {
-    return takeArtPart<platform::display::DisplayObject>(&art, name);
 }
 
 } // namespace components

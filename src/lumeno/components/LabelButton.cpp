@@ -5,10 +5,12 @@
 
 namespace lumeno::components {
 
+using ::components::takeArtPart;
+
 LabelButton::LabelButton(const QString& label) {
     const auto art = assets::Assets::create("LabelButtonAssets");
-    button_ = ::components::takeArtPart<platform::display::StateButton>(art.get(), "button");
-    titleText_ = ::components::takeArtPart<platform::display::TextField>(art.get(), "titleText");
+    button_ = takeArtPart<platform::display::StateButton>(art.get(), "button");
+    titleText_ = takeArtPart<platform::display::TextField>(art.get(), "titleText");
     titleText_->setTakesInput(false);
     titleText_->setText(label);
     addChild(button_);

@@ -11,16 +11,17 @@
 
 namespace lumeno::components {
 
+using ::components::takeArtPart;
 using platform::events::MouseEvent;
 
 Slider::Slider(double position) {
     const auto art = assets::Assets::create("SliderAssets");
-    bg_ = ::components::takeArtPart<platform::display::StateButton>(art.get(), "bg");
-    bar_ = ::components::takeArtPart<platform::display::DisplayObject>(art.get(), "bar");
-    knob_ = ::components::takeArtPart<platform::display::DisplayObject>(art.get(), "knob");
+    bg_ = takeArtPart<platform::display::StateButton>(art.get(), "bg");
+    bar_ = takeArtPart(art.get(), "bar");
+    knob_ = takeArtPart(art.get(), "knob");
     knobStart_ = knob_->x();
-    leftLabel_ = ::components::takeArtPart<platform::display::TextField>(art.get(), "titleText");
-    rightLabel_ = ::components::takeArtPart<platform::display::TextField>(art.get(), "titleText2");
+    leftLabel_ = takeArtPart<platform::display::TextField>(art.get(), "titleText");
+    rightLabel_ = takeArtPart<platform::display::TextField>(art.get(), "titleText2");
     bar_->setTakesInput(false);
     // A press on the knob is a press on the track beneath it.
     knob_->setTakesInput(false);

@@ -3,7 +3,8 @@
 namespace lumeno::data {
 
 // The ids by which tools are named everywhere; the dropdown's ids are also its row texts and
-// every id is the page name reported when the tool is chosen.
+// every id is the page name reported when the tool is chosen. view::ToolTable holds the rest of
+// each tool's facts.
 struct ToolTypes {
     static constexpr const char* EFFECTS = "effects";
     static constexpr const char* ADV_EFFECTS = "advancedEffects";

@@ -38,7 +38,7 @@ std::shared_ptr<DisplayObject> dialogArt() {
 }
 
 std::shared_ptr<Clip> takeClip(const DisplayObject& art, const std::string& name) {
-    auto clip = std::dynamic_pointer_cast<Clip>(::components::takeArtPart(art, name));
+    auto clip = std::dynamic_pointer_cast<Clip>(::components::takeArtPart(&art, name));
     return clip ? clip : std::make_shared<Clip>();
 }
 
@@ -53,8 +53,8 @@ AbstractToolDialog::AbstractToolDialog(platform::motion::FrameClock& clock,
                                        std::shared_ptr<platform::display::BitmapView> display,
                                        double processInterval, const std::shared_ptr<DisplayObject>& art)
     : ToolFrame(*art, std::move(display), BUTTON_WIDTH, 2 * PADDING),
-      messageText_(::components::takeArtPart(*art, "messageText")), moveIcon_(takeClip(*art, "moveIcon")),
-      processInterval_(processInterval),
+      messageText_(::components::takeArtPart(art.get(), "messageText")),
+      moveIcon_(takeClip(*art, "moveIcon")), processInterval_(processInterval),
       processTimer_(std::make_unique<platform::motion::Timer>(clock, processInterval)) {
     messageText_->setTakesInput(false);
     messageText_->setVisible(false);

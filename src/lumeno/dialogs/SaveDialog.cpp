@@ -109,7 +109,7 @@ void SaveDialog::takeParts() {
     const DisplayObject* instance = art ? art.get() : &noArt;
     // The title keeps the art's text.
     for (const char* name : {"bg", "title", "message", "resizeControl"})
-        addChild(::components::takeArtPart(*instance, name));
+        addChild(::components::takeArtPart(instance, name));
     background_ = getChildByName("bg");
     message_ = partIn<TextField>(*this, "message");
     // The fields, the lock and its icon stay inside the resize control, at their art places.

@@ -24,8 +24,8 @@ using platform::events::MouseEvent;
 
 ToolFrame::ToolFrame(const DisplayObject& art, std::shared_ptr<BitmapView> display, double buttonWidth,
                      double buttonsAboveFoot)
-    : sourceBitmap_(std::move(display)), bg_(::components::takeArtPart(art, "bg")),
-      titleText_(::components::takeArtPart(art, "titleText")),
+    : sourceBitmap_(std::move(display)), bg_(::components::takeArtPart(&art, "bg")),
+      titleText_(::components::takeArtPart(&art, "titleText")),
       buttonContainer_(std::make_shared<ButtonRow>(buttonWidth,
                                                    [this](components::LabelButton& button) {
                                                        // The host may let go of the frame while it

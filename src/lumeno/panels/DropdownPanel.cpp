@@ -1,8 +1,8 @@
 #include "lumeno/panels/DropdownPanel.h"
 
 #include "kit/assets/Assets.h"
-#include "lumeno/data/ToolTypes.h"
 #include "lumeno/renderers/SimpleRenderer.h"
+#include "lumeno/view/ToolTable.h"
 #include "platform/display/ScrollPane.h"
 #include "platform/display/Stage.h"
 #include "platform/events/MouseEvent.h"
@@ -12,7 +12,6 @@
 
 namespace lumeno::panels {
 
-using lumeno::data::ToolTypes;
 using platform::display::DisplayObject;
 using platform::motion::Tween;
 namespace easing = platform::motion::easing;
@@ -40,9 +39,10 @@ DropdownPanel::DropdownPanel()
           platform::display::ScrollPane::Direction::Vertical)) {
     addChild(bg_);
     double rowY = 0;
-    for (const char* id : {ToolTypes::SHARPNESS_BLUR, ToolTypes::VINTAGE, ToolTypes::ADV_VIGNETTE,
-                           ToolTypes::ADV_SEPIA, ToolTypes::CHANNELS}) {
-        auto row = std::make_shared<renderers::SimpleRenderer>(id);
+    for (const view::ToolRow& tool : view::ToolTable::rows()) {
+        if (tool.inBar())
+            continue;
+        auto row = std::make_shared<renderers::SimpleRenderer>(tool.label);
         row->setY(rowY);
         rowY += row->rowHeight();
         content_->addChild(row);

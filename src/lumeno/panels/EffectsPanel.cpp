@@ -30,8 +30,8 @@ EffectsPanel::EffectsPanel(platform::motion::FrameClock& clock,
     pane_->setPosition(0, PANE_Y);
     pane_->setContent(content_);
     addChild(pane_);
-    pane_->addEventListener<::events::ChangeEvent>(
-        ::events::ChangeEvent::CHANGED, [this](::events::ChangeEvent& event) { onChanged(event); });
+    pane_->addEventListener<ChangeEvent>(ChangeEvent::CHANGED,
+                                         [this](ChangeEvent& event) { onChanged(event); });
     pane_->addEventListener<MouseEvent>(MouseEvent::MOUSE_WHEEL,
                                         [this](MouseEvent& event) { scrollByWheel(event); });
 }
@@ -69,7 +69,7 @@ std::shared_ptr<CheckboxRenderer> EffectsPanel::row(std::string_view label) cons
     return nullptr;
 }
 
-void EffectsPanel::onChanged(::events::ChangeEvent& event) {
+void EffectsPanel::onChanged(ChangeEvent& event) {
     const auto* row = dynamic_cast<const CheckboxRenderer*>(event.target());
     const bool* checked = std::any_cast<bool>(&event.newValue);
     if (finished_ || !row || !checked)

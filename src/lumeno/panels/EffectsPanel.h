@@ -29,6 +29,9 @@ class CheckboxRenderer;
 
 namespace lumeno::panels {
 
+// The kit's event; inside lumeno, `events` names lumeno::events.
+using ::events::ChangeEvent;
+
 // The sixteen one-touch effects as a scrolling list of rows, each with a thumbnail of the photo
 // showing that effect alone. Checking a row layers its effect on top of the preview; unchecking
 // the latest one takes it off exactly, unchecking an older one recomputes the preview from the
@@ -58,7 +61,7 @@ public:
 
 private:
     void addRows(platform::motion::FrameClock& clock);
-    void onChanged(::events::ChangeEvent& event);
+    void onChanged(ChangeEvent& event);
     void scrollByWheel(platform::events::MouseEvent& event);
 
     tools::EffectStack effects_;

@@ -11,6 +11,8 @@
 
 namespace lumeno::renderers {
 
+using ::events::ChangeEvent;
+
 namespace {
 
 constexpr double BAND_BELOW_CHECKBOX = 30;
@@ -26,7 +28,7 @@ constexpr double ACCENT_FRAME = 2;
 } // namespace
 
 CheckboxRenderer::CheckboxRenderer(platform::motion::FrameClock& clock)
-    : clock_(clock), checkbox_(std::make_shared<::components::Checkbox>()) {
+    : clock_(clock), checkbox_(std::make_shared<Checkbox>()) {
     checkbox_->setPosition(CHECKBOX_X, CHECKBOX_Y);
     addChild(checkbox_);
     // The row decides what a tap means; the checkbox only shows the state.
@@ -54,7 +56,7 @@ raster::BitmapPtr CheckboxRenderer::picture() const {
 
 void CheckboxRenderer::setPicture(raster::BitmapPtr picture) {
     if (!thumbnail_) {
-        thumbnail_ = std::make_shared<::components::Image>();
+        thumbnail_ = std::make_shared<Image>();
         thumbnail_->setClipEdges(true);
         thumbnail_->setSize(THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT);
         thumbnail_->setPosition(THUMBNAIL_X, THUMBNAIL_Y);
@@ -89,7 +91,7 @@ void CheckboxRenderer::toggleByClick() {
     // Each tap announces its own state, so two taps within one frame still arrive as two changes.
     clock_.schedule(CHANGE_DELAY_MS, [row = weak_from_this(), checked] {
         if (std::shared_ptr<platform::display::DisplayObject> self = row.lock())
-            self->dispatchEvent(::events::ChangeEvent(::events::ChangeEvent::CHANGED, checked, {}, true));
+            self->dispatchEvent(ChangeEvent(ChangeEvent::CHANGED, checked, {}, true));
     });
 }
 

@@ -17,6 +17,10 @@ class FrameClock;
 
 namespace lumeno::renderers {
 
+// The kit's components; inside lumeno, `components` names lumeno::components.
+using ::components::Checkbox;
+using ::components::Image;
+
 // One row of the effects list: a checkbox labelled with the effect, a thumbnail over the
 // checkbox's toggle once a picture is given, and a dark band that is nearly opaque while
 // checked. The whole row is one tap target. A tap inverts the checkbox at once and, a moment
@@ -54,9 +58,9 @@ public:
     // Redraws the band and the separator; only the width matters.
     void setSize(double width = 0, double height = 0) override;
 
-    const std::shared_ptr<::components::Checkbox>& checkbox() const { return checkbox_; }
+    const std::shared_ptr<Checkbox>& checkbox() const { return checkbox_; }
     // nullptr before the first picture.
-    const std::shared_ptr<::components::Image>& thumbnail() const { return thumbnail_; }
+    const std::shared_ptr<Image>& thumbnail() const { return thumbnail_; }
 
 private:
     void moveLabelClearOfThumbnail();
@@ -64,8 +68,8 @@ private:
     void draw();
 
     platform::motion::FrameClock& clock_;
-    std::shared_ptr<::components::Checkbox> checkbox_;
-    std::shared_ptr<::components::Image> thumbnail_;
+    std::shared_ptr<Checkbox> checkbox_;
+    std::shared_ptr<Image> thumbnail_;
 };
 
 } // namespace lumeno::renderers

@@ -7,6 +7,7 @@
 
 namespace lumeno::renderers {
 
+using ::events::ListEvent;
 using platform::display::TextField;
 
 namespace {
@@ -34,7 +35,7 @@ SimpleRenderer::SimpleRenderer(const std::string& label) : label_(makeLabel()) {
     addChild(label_);
     setChildrenTakeInput(false);
     addEventListener(platform::events::MouseEvent::CLICK, [this](platform::events::Event&) {
-        dispatchEvent(::events::ListEvent(::events::ListEvent::ITEM_CLICKED, this->label(), true));
+        dispatchEvent(ListEvent(ListEvent::ITEM_CLICKED, this->label(), true));
     });
     setSize(WIDTH, rowHeight());
 }

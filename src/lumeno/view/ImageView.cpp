@@ -25,7 +25,7 @@ using platform::events::MouseEvent;
 using platform::events::PinchEvent;
 
 ImageView::ImageView()
-    : mainImage_(std::make_shared<::components::Image>()), imageContainer_(std::make_shared<Container>()),
+    : mainImage_(std::make_shared<Image>()), imageContainer_(std::make_shared<Container>()),
       pane_(std::make_shared<ScrollPane>(ScrollPane::Direction::Both)),
       cropLayer_(std::make_shared<CropLayer>(MainView::viewScale)) {
     mainImage_->setClipEdges(false);

@@ -20,6 +20,9 @@ class ScrollPane;
 
 namespace lumeno::view {
 
+// The kit's fitted picture; inside lumeno, `components` names lumeno::components.
+using ::components::Image;
+
 class CircleLayer;
 class CropLayer;
 
@@ -47,7 +50,7 @@ public:
     // The display bitmap: position and displayed size inside the component, and the pixels.
     // Tools preview on it.
     std::shared_ptr<platform::display::BitmapView> bitmap() const;
-    const std::shared_ptr<::components::Image>& mainImage() const { return mainImage_; }
+    const std::shared_ptr<Image>& mainImage() const { return mainImage_; }
 
     const std::string& mode() const { return mode_; }
     void setMode(const std::string& mode);
@@ -92,7 +95,7 @@ private:
     bool placingCircles_ = false;
     int brushSize_ = 35;
     int cropPadding_ = 35;
-    std::shared_ptr<::components::Image> mainImage_;
+    std::shared_ptr<Image> mainImage_;
     std::shared_ptr<platform::display::Container> imageContainer_;
     std::shared_ptr<platform::display::ScrollPane> pane_;
     std::shared_ptr<CropLayer> cropLayer_;

@@ -1,23 +1,11 @@
 #include "lumeno/view/MainView.h"
 
 #include "kit/dialogs/DialogManager.h"
-#include "lumeno/data/ToolTypes.h"
-#include "lumeno/dialogs/BlemishToolDialog.h"
-#include "lumeno/dialogs/BrightnessDialog.h"
-#include "lumeno/dialogs/ChannelsDialog.h"
-#include "lumeno/dialogs/ColorDialog.h"
-#include "lumeno/dialogs/RedEyeToolDialog.h"
-#include "lumeno/dialogs/CropToolDialog.h"
-#include "lumeno/dialogs/RotationDialog.h"
-#include "lumeno/dialogs/SepiaDialog.h"
-#include "lumeno/dialogs/SharpnessDialog.h"
-#include "lumeno/dialogs/VignetteDialog.h"
-#include "lumeno/dialogs/VintageDialog.h"
 #include "lumeno/events/DragEvent.h"
 #include "lumeno/events/ToolDialogEvent.h"
-#include "lumeno/panels/EffectsPanel.h"
 #include "lumeno/view/ImageView.h"
 #include "lumeno/view/SaveMenu.h"
+#include "lumeno/view/ToolTable.h"
 #include "lumeno/view/ToolsMenu.h"
 #include "lumeno/view/WelcomeView.h"
 #include "platform/display/Stage.h"
@@ -26,6 +14,7 @@
 
 namespace lumeno::view {
 
+using ::dialogs::DialogManager;
 using lumeno::events::DragEvent;
 using lumeno::events::ToolDialogEvent;
 using platform::display::DisplayObject;
@@ -52,7 +41,7 @@ MainView::MainView(platform::motion::FrameClock& clock)
     toolsMenu_->setMainView(this);
     saveMenu_->setVisible(false);
     addChild(saveMenu_);
-    ::dialogs::DialogManager::init(*this);
+    DialogManager::init(*this);
     addChildAt(imageView_, 1);
 
     toolsMenuTween_ = std::make_unique<Tween>(clock_, toolsMenu_, &DisplayObject::y, &DisplayObject::setY,
@@ -85,8 +74,8 @@ void MainView::setSize(double width, double height) {
         menu->setSize(width / viewScale + 10, height / viewScale);
     }
 
-    ::dialogs::DialogManager::setSize(viewWidth(), viewHeight());
-    ::dialogs::DialogManager::setScale(viewScale);
+    DialogManager::setSize(viewWidth(), viewHeight());
+    DialogManager::setScale(viewScale);
 
     welcomeView_->setScale(viewScale);
     welcomeView_->setX(width / 2 - welcomeView_->width() / 2);
@@ -135,45 +124,21 @@ void MainView::showTool(const std::optional<std::string>& id) {
     showMenus(false);
 }
 
-// Every tool of the table of ids is built here; an id without a tool yet builds nothing.
 MainView::HostedTool MainView::buildTool(const std::string& id) {
-    const bool sidePanel = id == data::ToolTypes::EFFECTS;
+    const ToolRow* row = ToolTable::find(id);
+    const bool sidePanel = row && row->host == ToolRow::Host::SidePanel;
     if (testToolBuilder_) {
         if (std::shared_ptr<AbstractView> tool = testToolBuilder_(id))
             return {tool, sidePanel};
     }
-    using data::ToolTypes;
-    const std::shared_ptr<platform::display::BitmapView> display = imageView_->bitmap();
-    if (id == ToolTypes::EFFECTS)
-        return {std::make_shared<panels::EffectsPanel>(clock_, display), true};
-    if (id == ToolTypes::BRIGHTNESS)
-        return {std::make_shared<lumeno::dialogs::BrightnessDialog>(clock_, display), false};
-    if (id == ToolTypes::COLOR)
-        return {std::make_shared<lumeno::dialogs::ColorDialog>(clock_, display), false};
-    if (id == ToolTypes::SHARPNESS_BLUR)
-        return {std::make_shared<lumeno::dialogs::SharpnessDialog>(clock_, display), false};
-    if (id == ToolTypes::CHANNELS)
-        return {std::make_shared<lumeno::dialogs::ChannelsDialog>(clock_, display), false};
-    if (id == ToolTypes::RED_EYE)
-        return {std::make_shared<lumeno::dialogs::RedEyeToolDialog>(clock_, imageView_), false};
-    if (id == ToolTypes::BLEMISH)
-        return {std::make_shared<lumeno::dialogs::BlemishToolDialog>(clock_, imageView_), false};
-    if (id == ToolTypes::ADV_SEPIA)
-        return {std::make_shared<lumeno::dialogs::SepiaDialog>(clock_, display), false};
-    if (id == ToolTypes::ADV_VIGNETTE)
-        return {std::make_shared<lumeno::dialogs::VignetteDialog>(clock_, display), false};
-    if (id == ToolTypes::VINTAGE)
-        return {std::make_shared<lumeno::dialogs::VintageDialog>(clock_, display), false};
-    if (id == ToolTypes::CROP)
-        return {std::make_shared<lumeno::dialogs::CropToolDialog>(clock_, imageView_), false};
-    if (id == ToolTypes::ROTATE)
-        return {std::make_shared<lumeno::dialogs::RotationDialog>(clock_, imageView_->mainImage()), false};
-    return {};
+    if (!row || !row->build)
+        return {};
+    return {row->build(clock_, imageView_), sidePanel};
 }
 
 // Topmost, but under a modal dialog's overlay when one is shown.
 void MainView::addTool() {
-    const std::shared_ptr<platform::display::Shape>& overlay = ::dialogs::DialogManager::overlay();
+    const std::shared_ptr<platform::display::Shape>& overlay = DialogManager::overlay();
     if (overlay && overlay->parent() == this)
         addChildAt(currentTool_, getChildIndex(*overlay));
     else

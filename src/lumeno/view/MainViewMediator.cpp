@@ -1,16 +1,15 @@
 #include "lumeno/view/MainViewMediator.h"
 
-#include "lumeno/data/ToolTypes.h"
 #include "lumeno/events/ModelEvent.h"
 #include "lumeno/events/ToolDialogEvent.h"
 #include "lumeno/view/ImageView.h"
+#include "lumeno/view/ToolTable.h"
 #include "lumeno/view/WelcomeView.h"
 #include "platform/display/Stage.h"
 #include "platform/events/DisplayEvents.h"
 
 namespace lumeno::view {
 
-using lumeno::data::ToolTypes;
 using lumeno::events::ModelEvent;
 using lumeno::events::ToolDialogEvent;
 using platform::events::DisplayEvents;
@@ -57,11 +56,10 @@ void MainViewMediator::resize() {
     }
 }
 
-// The crop, rotate and brush tools hold geometry that a new window size invalidates.
 bool MainViewMediator::hostedToolClosesOnResize() {
     const std::optional<std::string>& id = view().currentToolId();
-    return id && (*id == ToolTypes::CROP || *id == ToolTypes::ROTATE || *id == ToolTypes::RED_EYE ||
-                  *id == ToolTypes::BLEMISH);
+    const ToolRow* row = id ? ToolTable::find(*id) : nullptr;
+    return row && row->closesOnResize;
 }
 
 } // namespace lumeno::view

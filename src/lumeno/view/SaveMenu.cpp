@@ -13,6 +13,7 @@
 
 namespace lumeno::view {
 
+using ::components::takeArtPart;
 using lumeno::view::events::SaveMenuEvent;
 using platform::display::Container;
 using platform::display::DisplayObject;
@@ -47,16 +48,13 @@ void letPartsThrough(DisplayObject& button) {
 SaveMenu::SaveMenu() : SaveMenu(lib::utils::Devices::deviceFacts().hasCamera()) {}
 
 SaveMenu::SaveMenu(bool cameraPresent) : buttonGroup_(std::make_shared<Container>()) {
-    std::shared_ptr<DisplayObject> art = assets::Assets::create("BottomMenuAssets");
-    if (!art)
-        art = std::make_shared<Container>();
-    const DisplayObject& instance = *art;
-    bg_ = ::components::takeArtPart(instance, "bg");
-    photoButton_ = ::components::takeArtPart(instance, "photoButton");
-    openButton_ = ::components::takeArtPart(instance, "openButton");
-    saveButton_ = ::components::takeArtPart(instance, "saveButton");
-    undoButton_ = ::components::takeArtPart(instance, "undoButton");
-    redoButton_ = ::components::takeArtPart(instance, "redoButton");
+    const std::shared_ptr<DisplayObject> art = assets::Assets::create("BottomMenuAssets");
+    bg_ = takeArtPart(art.get(), "bg");
+    photoButton_ = takeArtPart(art.get(), "photoButton");
+    openButton_ = takeArtPart(art.get(), "openButton");
+    saveButton_ = takeArtPart(art.get(), "saveButton");
+    undoButton_ = takeArtPart(art.get(), "undoButton");
+    redoButton_ = takeArtPart(art.get(), "redoButton");
 
     addChild(bg_);
     addChild(buttonGroup_);

@@ -19,6 +19,7 @@ namespace lumeno::view {
 // redo where the art puts them. A tap on a button raises its SaveMenuEvent; so does its desktop
 // shortcut (Ctrl+Z undo, Ctrl+Shift+Z and Ctrl+Y redo, Ctrl+O open, Ctrl+S save), but only while
 // a tap on that button would reach it.
+// The name is the design's: it is the whole bottom bar, of which saving is one button.
 class SaveMenu : public AbstractView {
 public:
     using Part = std::shared_ptr<platform::display::DisplayObject>;

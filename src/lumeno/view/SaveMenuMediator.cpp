@@ -1,12 +1,12 @@
 #include "lumeno/view/SaveMenuMediator.h"
 
 #include "kit/dialogs/DialogManager.h"
+#include "lumeno/components/SetEnabled.h"
 #include "lumeno/events/ModelEvent.h"
 #include "lumeno/events/ShowClickEvent.h"
-#include "lumeno/view/PhotoExport.h"
-#include "lumeno/view/PhotoImport.h"
+#include "lumeno/photos/PhotoExport.h"
+#include "lumeno/photos/PhotoImport.h"
 #include "lumeno/view/events/SaveMenuEvent.h"
-#include "platform/display/Container.h"
 #include "platform/display/Stage.h"
 #include "platform/motion/Timer.h"
 #include "platform/services/FileDropSource.h"
@@ -15,23 +15,14 @@
 
 namespace lumeno::view {
 
+using ::dialogs::DialogManager;
+using lumeno::components::setEnabled;
 using lumeno::events::ModelEvent;
 using lumeno::events::ShowClickEvent;
+using lumeno::photos::PhotoExport;
+using lumeno::photos::PhotoImport;
 using lumeno::view::events::SaveMenuEvent;
 using platform::events::Event;
-
-namespace {
-
-constexpr double DISABLED_ALPHA = 0.3;
-
-void setEnabled(platform::display::DisplayObject& button, bool enabled) {
-    button.setTakesInput(enabled);
-    if (auto* container = dynamic_cast<platform::display::Container*>(&button))
-        container->setChildrenTakeInput(enabled);
-    button.setAlpha(enabled ? 1.0 : DISABLED_ALPHA);
-}
-
-} // namespace
 
 SaveMenuMediator::SaveMenuMediator(SaveMenu& view, ContextObjects& context) : MediatorOf(view, context) {}
 
@@ -86,7 +77,7 @@ void SaveMenuMediator::browsePhotos() {
 
 void SaveMenuMediator::openFile(const QString& file) {
     // The save dialog is locked; a photo that arrives under it waits for no one.
-    if (::dialogs::DialogManager::isShowing() && ::dialogs::DialogManager::isLocked())
+    if (DialogManager::isShowing() && DialogManager::isLocked())
         return;
     tracker().pageView(LIBRARY_PAGE);
     import_->open(file);

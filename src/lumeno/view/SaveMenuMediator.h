@@ -10,10 +10,12 @@ namespace platform::motion {
 class Timer;
 }
 
-namespace lumeno::view {
-
+namespace lumeno::photos {
 class PhotoExport;
 class PhotoImport;
+} // namespace lumeno::photos
+
+namespace lumeno::view {
 
 // Enables the bottom menu's buttons from the model, runs undo and redo, gives every press its
 // click feedback and page view, and runs the photo import and export: Photo and Open (and a file
@@ -38,8 +40,8 @@ private:
     void showClick();
     void updateEnabling();
 
-    std::unique_ptr<PhotoImport> import_;
-    std::unique_ptr<PhotoExport> export_;
+    std::unique_ptr<photos::PhotoImport> import_;
+    std::unique_ptr<photos::PhotoExport> export_;
     std::unique_ptr<platform::motion::Timer> startTimer_;
 };
 

@@ -6,6 +6,7 @@
 #include "lumeno/data/ToolTypes.h"
 #include "lumeno/panels/DropdownPanel.h"
 #include "lumeno/view/MainView.h"
+#include "lumeno/view/ToolTable.h"
 #include "lumeno/view/events/ToolsMenuEvent.h"
 #include "platform/display/ScrollPane.h"
 #include "platform/display/Shape.h"
@@ -16,6 +17,8 @@
 
 namespace lumeno::view {
 
+using ::components::takeArtPart;
+using ::events::ListEvent;
 using lumeno::data::ToolTypes;
 using lumeno::view::events::ToolsMenuEvent;
 using platform::display::Container;
@@ -39,23 +42,15 @@ ToolsMenu::ToolsMenu()
     : buttonRow_(std::make_shared<Container>()),
       pane_(std::make_shared<ScrollPane>(ScrollPane::Direction::Horizontal)),
       underlay_(std::make_shared<platform::display::Shape>()) {
-    std::shared_ptr<DisplayObject> art = assets::Assets::create("ToolsMenuAssets");
-    if (!art)
-        art = std::make_shared<Container>();
-    bg_ = ::components::takeArtPart(*art, "bg");
+    const std::shared_ptr<DisplayObject> art = assets::Assets::create("ToolsMenuAssets");
+    bg_ = takeArtPart(art.get(), "bg");
     addChild(bg_);
-    const std::pair<const char*, const char*> layout[] = {{"effectsButton", ToolTypes::EFFECTS},
-                                                          {"advEffectsButton", ToolTypes::ADV_EFFECTS},
-                                                          {"cropButton", ToolTypes::CROP},
-                                                          {"rotateButton", ToolTypes::ROTATE},
-                                                          {"brightnessButton", ToolTypes::BRIGHTNESS},
-                                                          {"colorButton", ToolTypes::COLOR},
-                                                          {"redEyeButton", ToolTypes::RED_EYE},
-                                                          {"blemishButton", ToolTypes::BLEMISH}};
-    for (const auto& [name, id] : layout) {
-        Part button = ::components::takeArtPart(*art, name);
+    for (const ToolRow& tool : ToolTable::rows()) {
+        if (!tool.inBar())
+            continue;
+        Part button = takeArtPart(art.get(), tool.icon);
         buttonRow_->addChild(button);
-        buttons_.emplace_back(std::move(button), id);
+        buttons_.emplace_back(std::move(button), tool.id);
     }
     rowWidth_ = buttonRow_->width() + ROW_END_SPACE;
 
@@ -141,11 +136,11 @@ void ToolsMenu::showDropdown(bool open) {
     dropdown_ = std::make_shared<panels::DropdownPanel>();
     dropdown_->setPosition(button(ToolTypes::ADV_EFFECTS)->x() + DROPDOWN_X_OFFSET,
                            bg_->height() - DROPDOWN_OVERLAP);
-    dropdown_->addEventListener<::events::ListEvent>(
-        ::events::ListEvent::ITEM_CLICKED, [this](::events::ListEvent& event) {
-            if (const auto* id = std::any_cast<std::string>(&event.data))
-                raiseToolChanged(*id);
-        });
+    dropdown_->addEventListener<ListEvent>(ListEvent::ITEM_CLICKED, [this](ListEvent& event) {
+        const auto* label = std::any_cast<std::string>(&event.data);
+        if (const ToolRow* tool = label ? ToolTable::findByLabel(*label) : nullptr)
+            raiseToolChanged(tool->id);
+    });
     addChild(dropdown_);
     sizeDropdown();
     dropdown_->transitionIn();

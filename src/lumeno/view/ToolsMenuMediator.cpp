@@ -1,5 +1,6 @@
 #include "lumeno/view/ToolsMenuMediator.h"
 
+#include "lumeno/components/SetEnabled.h"
 #include "lumeno/data/ToolTypes.h"
 #include "lumeno/events/ModelEvent.h"
 #include "lumeno/events/ShowClickEvent.h"
@@ -27,10 +28,7 @@ void ToolsMenuMediator::onRegister() {
 }
 
 void ToolsMenuMediator::updateEnabling() {
-    const bool enabled = model().currentBitmap() != nullptr;
-    view().setChildrenTakeInput(enabled);
-    view().setTakesInput(enabled);
-    view().setAlpha(enabled ? 1.0 : 0.3);
+    components::setEnabled(view(), model().currentBitmap() != nullptr);
 }
 
 } // namespace lumeno::view

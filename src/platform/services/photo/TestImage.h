@@ -7,6 +7,7 @@ namespace platform::services {
 // The photo the import loads where the device offers neither a camera nor a photo library,
 // "testImage_P.jpg": a portrait scene stored turned, with EXIF orientation 6. The build puts it
 // beside the programs; an installation, in share/lumeno beside bin.
+// The name is the design's: it is the fallback photo users see, not a test fixture.
 class TestImage {
 public:
     static constexpr const char* FILE_NAME = "testImage_P.jpg";

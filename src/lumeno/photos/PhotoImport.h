@@ -18,7 +18,7 @@ namespace lumeno::model {
 class MainModel;
 }
 
-namespace lumeno::view {
+namespace lumeno::photos {
 
 // Opens a photo as the start of a fresh history: decoded for the stage (its shorter side brought
 // down to maxPx, stood upright from its EXIF orientation), added as the only entry, and sharpened
@@ -67,4 +67,4 @@ private:
     std::list<std::unique_ptr<platform::motion::Timer>> sharpenings_;
 };
 
-} // namespace lumeno::view
+} // namespace lumeno::photos

@@ -1,9 +1,11 @@
-#include "lumeno/view/OkMessage.h"
+#include "lumeno/photos/OkMessage.h"
 
 #include "kit/dialogs/DialogManager.h"
 #include "lumeno/dialogs/SimpleDialog.h"
 
-namespace lumeno::view {
+namespace lumeno::photos {
+
+using ::dialogs::DialogManager;
 
 std::shared_ptr<dialogs::SimpleDialog> OkMessage::show(const char* text, int width, int height) {
     auto dialog = std::make_shared<dialogs::SimpleDialog>();
@@ -11,8 +13,8 @@ std::shared_ptr<dialogs::SimpleDialog> OkMessage::show(const char* text, int wid
     dialog->setSize(width, height > 0 ? height : dialog->background()->height());
     dialog->setButtons({QString::fromLatin1(OK)});
     dialog->message()->setText(QString::fromUtf8(text));
-    ::dialogs::DialogManager::showDialog(dialog);
+    DialogManager::showDialog(dialog);
     return dialog;
 }
 
-} // namespace lumeno::view
+} // namespace lumeno::photos

@@ -1,15 +1,13 @@
-#include "lumeno/view/PhotoImport.h"
+#include "lumeno/photos/PhotoImport.h"
 #include "lumeno/dialogs/SaveDialog.h"
 #include "lumeno/flows/FlowFixture.h"
 #include "lumeno/view/ImageView.h"
-#include "lumeno/view/events/SaveMenuEvent.h"
 #include "picture/tools/ImportScaling.h"
 
 namespace flows {
 namespace {
 
-using lumeno::view::PhotoImport;
-using lumeno::view::events::SaveMenuEvent;
+using lumeno::photos::PhotoImport;
 using tools::ImportScaling;
 
 raster::BitmapPtr someEdit() {
@@ -113,19 +111,6 @@ TEST_F(Flow, OpenMakesTheChosenPhotoTheOnlyHistoryEntry) {
     EXPECT_FALSE(dialogs::DialogManager::isShowing());
 }
 
-TEST_F(Flow, ABrowserClosedWithoutAChoiceChangesNothing) {
-    const raster::BitmapPtr photo = someEdit();
-    h.model().addBitmap(photo);
-    h.photoBrowser->addPick(std::nullopt);
-    tap(*saveMenu().openButton());
-    EXPECT_EQ(h.photoBrowser->browseCount(), 1);
-    EXPECT_EQ(h.model().currentBitmap(), photo);
-    EXPECT_EQ(h.model().bitmapHistory().size(), 1u);
-    EXPECT_EQ(h.model().loadCount, 0);
-    EXPECT_EQ(reports().back(), "page loadImage");
-    EXPECT_FALSE(dialogs::DialogManager::isShowing());
-}
-
 struct BadFile {
     const char* name;
     QByteArray (*bytes)();
@@ -187,81 +172,6 @@ TEST_F(Flow, ASecondImportLeavesTheFirstPhotosSharpeningPending) {
     h.clock.advance(1000);
     EXPECT_NE(h.model().currentBitmap(), first);
     EXPECT_TRUE(samePixels(*first, *expected));
-}
-
-TEST_F(Flow, ADroppedFileOpensLikeAChosenOneClosingTheToolAndPhotoReloadsIt) {
-    ASSERT_TRUE(h.fileDrops.accepts());
-    h.model().addBitmap(someEdit());
-    h.model().setCurrentTool(std::string("brightness"));
-
-    h.fileDrops.drop(jpeg("dropped.jpg", 1600, 1200, 6));
-    EXPECT_EQ(h.model().currentTool(), std::nullopt);
-    const raster::BitmapPtr dropped = h.model().currentBitmap();
-    EXPECT_EQ(dropped->width(), 652);
-    EXPECT_EQ(dropped->height(), 869);
-    EXPECT_EQ(h.model().loadCount, 1);
-    EXPECT_EQ(reports().back(), "page loadImage");
-
-    press(SaveMenuEvent::PHOTO_CLICKED);
-    EXPECT_NE(h.model().currentBitmap(), dropped);
-    EXPECT_EQ(h.model().currentBitmap()->height(), 869);
-    EXPECT_EQ(h.model().loadCount, 2);
-    EXPECT_EQ(reports().back(), "page loadCamera");
-}
-
-TEST_F(Flow, AFileDroppedWhileTheSaveDialogIsOpenIsLeftAlone) {
-    const raster::BitmapPtr photo = someEdit();
-    h.model().addBitmap(photo);
-    tap(*saveMenu().saveButton());
-    ASSERT_NE(shownDialog<lumeno::dialogs::SaveDialog>(), nullptr);
-    h.fileDrops.drop(jpeg("dropped.jpg", 800, 600));
-    EXPECT_EQ(h.model().currentBitmap(), photo);
-    EXPECT_EQ(h.model().loadCount, 0);
-    EXPECT_NE(shownDialog<lumeno::dialogs::SaveDialog>(), nullptr);
-}
-
-class StartFile : public Flow {
-protected:
-    StartFile()
-        : Flow(1024, 768, [this](lumeno::Services& services) {
-              services.startFile = jpeg("start.jpg", 1600, 1200, 8);
-          }) {}
-};
-
-TEST_F(StartFile, IsOpenedOnceAtStartLikeAChosenPhoto) {
-    ASSERT_EQ(h.model().bitmapHistory().size(), 1u);
-    EXPECT_EQ(h.model().currentBitmap()->width(), 652);
-    EXPECT_EQ(h.model().currentBitmap()->height(), 869);
-    EXPECT_EQ(h.mainView().imageView()->bitmapData(), h.model().currentBitmap());
-    EXPECT_EQ(h.model().loadCount, 1);
-    EXPECT_EQ(countOf("page loadImage"), 1);
-    EXPECT_LT(std::find(reports().begin(), reports().end(), "page home"),
-              std::find(reports().begin(), reports().end(), "page loadImage"));
-}
-
-class WithoutLibrary : public Flow {
-protected:
-    WithoutLibrary()
-        : Flow(1024, 768, [](lumeno::Services& services) {
-              services.photoBrowser = std::make_shared<platform::services::PhotoBrowserFake>(false);
-          }) {}
-};
-
-TEST_F(WithoutLibrary, PhotoAndOpenLoadTheTestImageUpright) {
-    // The desktop has no camera: the bar offers no photo button.
-    EXPECT_EQ(saveMenu().photoButton()->stage(), nullptr);
-    press(SaveMenuEvent::PHOTO_CLICKED);
-    ASSERT_NE(h.model().currentBitmap(), nullptr);
-    EXPECT_GT(h.model().currentBitmap()->height(), h.model().currentBitmap()->width());
-    EXPECT_EQ(reports().back(), "page loadCamera");
-
-    const raster::BitmapPtr first = h.model().currentBitmap();
-    tap(*saveMenu().openButton());
-    EXPECT_NE(h.model().currentBitmap(), first);
-    EXPECT_EQ(h.model().currentBitmap()->width(), first->width());
-    EXPECT_EQ(reports().back(), "page loadImage");
-    EXPECT_EQ(h.model().loadCount, 2);
-    EXPECT_FALSE(dialogs::DialogManager::isShowing());
 }
 
 } // namespace

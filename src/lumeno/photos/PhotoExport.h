@@ -16,7 +16,7 @@ namespace lumeno::dialogs {
 class SaveDialog;
 }
 
-namespace lumeno::view {
+namespace lumeno::photos {
 
 // Saves the current photo at a size the user chooses: the locked save dialog offers its full
 // size; "Save" turns the dialog into the encoding notice, and a second later the photo is
@@ -70,4 +70,4 @@ private:
     platform::events::ListenerId clickListener_ = 0;
 };
 
-} // namespace lumeno::view
+} // namespace lumeno::photos

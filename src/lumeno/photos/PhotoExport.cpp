@@ -1,4 +1,4 @@
-#include "lumeno/view/PhotoExport.h"
+#include "lumeno/photos/PhotoExport.h"
 
 #include "kit/dialogs/DialogManager.h"
 #include "kit/dialogs/events/DialogEvent.h"
@@ -8,7 +8,7 @@
 #include "lumeno/dialogs/ReviewDialog.h"
 #include "lumeno/dialogs/SaveDialog.h"
 #include "lumeno/events/SettingsEvent.h"
-#include "lumeno/view/OkMessage.h"
+#include "lumeno/photos/OkMessage.h"
 #include "picture/tools/ExportScaling.h"
 #include "platform/display/Stage.h"
 #include "platform/events/MouseEvent.h"
@@ -20,9 +20,11 @@
 #include <new>
 #include <optional>
 
-namespace lumeno::view {
+namespace lumeno::photos {
 
 using ::dialogs::DialogManager;
+// The kit's dialog outcome, not lumeno::events::DialogEvent.
+using ::dialogs::events::DialogEvent;
 using lumeno::dialogs::SaveDialog;
 using platform::events::Event;
 
@@ -48,8 +50,7 @@ void PhotoExport::showSaveDialog(double originalScale) {
         saveDialog_->removeEventListener(saveListener_);
     saveDialog_ = std::make_shared<SaveDialog>(static_cast<int>(photo->width() * originalScale),
                                                static_cast<int>(photo->height() * originalScale));
-    saveListener_ = saveDialog_->addEventListener(::dialogs::events::DialogEvent::SAVE,
-                                                  [this](Event&) { startEncoding(); });
+    saveListener_ = saveDialog_->addEventListener(DialogEvent::SAVE, [this](Event&) { startEncoding(); });
     DialogManager::showDialog(saveDialog_, true);
 }
 
@@ -149,4 +150,4 @@ void PhotoExport::takeNextClick() {
     DialogManager::showDialog<dialogs::ReviewDialog>();
 }
 
-} // namespace lumeno::view
+} // namespace lumeno::photos

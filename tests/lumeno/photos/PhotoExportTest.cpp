@@ -1,9 +1,9 @@
-#include "lumeno/view/PhotoExport.h"
+#include "lumeno/photos/PhotoExport.h"
 #include "lumeno/data/SettingsFile.h"
 #include "lumeno/dialogs/ReviewDialog.h"
 #include "lumeno/dialogs/SaveDialog.h"
 #include "lumeno/flows/FlowFixture.h"
-#include "lumeno/view/PhotoImport.h"
+#include "lumeno/photos/PhotoImport.h"
 #include "lumeno/view/events/SaveMenuEvent.h"
 #include "picture/tools/ExportScaling.h"
 #include "platform/display/TextField.h"
@@ -16,8 +16,8 @@ namespace {
 
 using lumeno::data::SettingsFile;
 using lumeno::dialogs::SaveDialog;
-using lumeno::view::PhotoExport;
-using lumeno::view::PhotoImport;
+using lumeno::photos::PhotoExport;
+using lumeno::photos::PhotoImport;
 
 class Export : public Flow {
 protected:

@@ -6,7 +6,7 @@ namespace lumeno::dialogs {
 class SimpleDialog;
 }
 
-namespace lumeno::view {
+namespace lumeno::photos {
 
 // The import's and the export's messages: a message dialog with the single button "Ok", shown
 // without the lock, so "Ok" or a click on the overlay closes it.
@@ -19,4 +19,4 @@ public:
     static std::shared_ptr<dialogs::SimpleDialog> show(const char* text, int width, int height = 0);
 };
 
-} // namespace lumeno::view
+} // namespace lumeno::photos

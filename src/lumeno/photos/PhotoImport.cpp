@@ -1,14 +1,14 @@
-#include "lumeno/view/PhotoImport.h"
+#include "lumeno/photos/PhotoImport.h"
 
 #include "lumeno/model/MainModel.h"
-#include "lumeno/view/OkMessage.h"
+#include "lumeno/photos/OkMessage.h"
 #include "platform/display/Stage.h"
 #include "platform/motion/Timer.h"
 #include "platform/services/photo/PhotoDecoder.h"
 
 #include <new>
 
-namespace lumeno::view {
+namespace lumeno::photos {
 
 using platform::services::DecodedPhoto;
 using platform::services::PhotoDecoder;
@@ -70,4 +70,4 @@ void PhotoImport::showError() {
     OkMessage::show(ERROR_MESSAGE, ERROR_WIDTH, ERROR_HEIGHT);
 }
 
-} // namespace lumeno::view
+} // namespace lumeno::photos
