@@ -1,5 +1,6 @@
 #include "picture/recipe/RecipeFixtures.h"
 #include "picture/recipe/Replay.h"
+#include "picture/tools/Sharpness.h"
 #include "raster/SharpenFilter.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,14 @@ TEST(ScaledReplayTest, TheImportSharpeningAtTheFullSizeHasTheStrengthOfAnUnshrun
     const BitmapPtr replayed = Replay::apply(ImportSharpeningStep{4}, full, Scale::uniform(4));
     BitmapData expected = *full;
     raster::SharpenFilter(10).apply(expected);
+    EXPECT_EQ(pixelsOf(*replayed), pixelsOf(expected));
+}
+
+TEST(ScaledReplayTest, SharpeningFromTheSliderGrowsWithTheScale) {
+    const BitmapPtr picture = photo();
+    const BitmapPtr replayed = Replay::apply(SharpnessStep{0.8, 300, 200}, picture, Scale::uniform(2));
+    BitmapData expected = *picture;
+    raster::SharpenFilter(2 * tools::Sharpness::sharpenStrength(80, 300, 200)).apply(expected, *picture);
     EXPECT_EQ(pixelsOf(*replayed), pixelsOf(expected));
 }
 
