@@ -2,8 +2,8 @@
 
 namespace tools {
 
-EffectStack::EffectStack(raster::BitmapPtr source, raster::BitmapPtr working)
-    : source_(std::move(source)), working_(std::move(working)) {}
+EffectStack::EffectStack(raster::BitmapPtr source, raster::BitmapPtr working, double scale)
+    : source_(std::move(source)), working_(std::move(working)), scale_(scale) {}
 
 void EffectStack::setEffect(const std::string& label, bool on) {
     if (on) {
@@ -17,7 +17,7 @@ void EffectStack::setEffect(const std::string& label, bool on) {
 
 void EffectStack::check(const std::string& label) {
     history_.emplace_back(label, working_->clone());
-    Effects::applyOnTop(label, *working_, *history_.back().second);
+    Effects::applyOnTop(label, *working_, *history_.back().second, scale_);
 }
 
 void EffectStack::uncheck(const std::string& label) {
@@ -30,7 +30,7 @@ void EffectStack::uncheck(const std::string& label) {
         }
         history_.clear();
     }
-    Effects::recompute(*working_, *source_, applied_);
+    Effects::recompute(*working_, *source_, applied_, scale_);
 }
 
 } // namespace tools

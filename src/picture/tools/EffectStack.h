@@ -16,8 +16,10 @@ namespace tools {
 // each change.
 class EffectStack {
 public:
-    // source: the untouched photo; working: the panel's working copy, of the same size.
-    EffectStack(raster::BitmapPtr source, raster::BitmapPtr working);
+    // source: the untouched photo; working: the panel's working copy, of the same size; scale as
+    // for Effects::applyOnTop (1 in the panel, larger when a recorded path is replayed on a larger
+    // copy of the photo).
+    EffectStack(raster::BitmapPtr source, raster::BitmapPtr working, double scale = 1);
 
     const raster::BitmapPtr& working() const { return working_; }
     const Effects::Selection& appliedEffects() const { return applied_; }
@@ -31,6 +33,7 @@ private:
 
     raster::BitmapPtr source_;
     raster::BitmapPtr working_;
+    double scale_;
     Effects::Selection applied_;
     std::vector<std::pair<std::string, raster::BitmapPtr>> history_;
 };

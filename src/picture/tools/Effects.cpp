@@ -15,7 +15,8 @@ using utils::ImageProcessing;
 namespace {
 
 using Preset = void (*)(BitmapData& target, const BitmapData& source);
-using InPlace = void (*)(BitmapData& bitmap);
+// scale: how many times larger the picture is than the one the effect was chosen on.
+using InPlace = void (*)(BitmapData& bitmap, double scale);
 
 struct ColorEffect {
     std::string_view label;
@@ -54,15 +55,28 @@ struct PictureEffect {
     InPlace apply;
 };
 
-// In the full recomputation's order, after the colour matrix.
+// In the full recomputation's order, after the colour matrix. Only the vignettes are drawn in
+// pixels; the relief of Emboss is a pixel-level look at any size and the grain of Vintage Photo
+// is already fitted to the picture.
 constexpr std::array PICTURE_EFFECTS{
-    PictureEffect{"Emboss", &ImageProcessing::emboss},
-    PictureEffect{"Auto-Brightness", &ImageProcessing::autoBrightness},
-    PictureEffect{"Auto-Contrast", &ImageProcessing::autoContrast},
-    PictureEffect{"Negative", &ImageProcessing::invert},
-    PictureEffect{"Sepia", [](BitmapData& bitmap) { ImageProcessing::sepia(bitmap, 30); }},
-    PictureEffect{"Vintage Photo", [](BitmapData& bitmap) { ImageProcessing::vintage(bitmap); }},
-    PictureEffect{"Vignette", [](BitmapData& bitmap) { ImageProcessing::vignette(bitmap); }},
+    PictureEffect{"Emboss", [](BitmapData& bitmap, double) { ImageProcessing::emboss(bitmap); }},
+    PictureEffect{"Auto-Brightness",
+                  [](BitmapData& bitmap, double) { ImageProcessing::autoBrightness(bitmap); }},
+    PictureEffect{"Auto-Contrast", [](BitmapData& bitmap, double) { ImageProcessing::autoContrast(bitmap); }},
+    PictureEffect{"Negative", [](BitmapData& bitmap, double) { ImageProcessing::invert(bitmap); }},
+    PictureEffect{"Sepia", [](BitmapData& bitmap, double) { ImageProcessing::sepia(bitmap, 30); }},
+    PictureEffect{"Vintage Photo",
+                  [](BitmapData& bitmap, double scale) {
+                      ImageProcessing::vintage(bitmap, ImageProcessing::VINTAGE_AGE,
+                                               ImageProcessing::VINTAGE_VIGNETTE,
+                                               ImageProcessing::VINTAGE_GRAIN, scale);
+                  }},
+    PictureEffect{"Vignette",
+                  [](BitmapData& bitmap, double scale) {
+                      ImageProcessing::vignette(
+                          bitmap, 0x000000, 0x000000, 0, ImageProcessing::VIGNETTE_ALPHA1,
+                          ImageProcessing::VIGNETTE_RATIO0, ImageProcessing::VIGNETTE_RATIO1, scale);
+                  }},
 };
 
 } // namespace
@@ -71,16 +85,18 @@ bool Effects::isLabel(std::string_view label) {
     return std::find(LABELS.begin(), LABELS.end(), label) != LABELS.end();
 }
 
-void Effects::applyOnTop(std::string_view label, BitmapData& working, const BitmapData& previous) {
+void Effects::applyOnTop(std::string_view label, BitmapData& working, const BitmapData& previous,
+                         double scale) {
     for (const ColorEffect& effect : COLOR_EFFECTS)
         if (effect.label == label)
             return effect.onTop(working, previous);
     for (const PictureEffect& effect : PICTURE_EFFECTS)
         if (effect.label == label)
-            return effect.apply(working);
+            return effect.apply(working, scale);
 }
 
-void Effects::recompute(BitmapData& target, const BitmapData& source, const Selection& effects) {
+void Effects::recompute(BitmapData& target, const BitmapData& source, const Selection& effects,
+                        double scale) {
     target.lock();
     geom::ColorMatrix matrix;
     bool anyColor = false;
@@ -95,7 +111,7 @@ void Effects::recompute(BitmapData& target, const BitmapData& source, const Sele
         target.copyPixels(source);
     for (const PictureEffect& effect : PICTURE_EFFECTS)
         if (effects.contains(effect.label))
-            effect.apply(target);
+            effect.apply(target, scale);
     target.unlock();
 }
 

@@ -30,13 +30,15 @@ public:
     // One effect on top of the working copy, as checking it does: a colour effect writes the
     // working copy from `previous` (the copy taken just before); any other effect works on the
     // working copy in place. "Low Saturation" is saturation 0.4 here. Unknown labels change nothing.
+    // scale: how many times larger the picture is than the one the effect was chosen on; it sizes
+    // the vignettes of "Vignette" and "Vintage Photo", which are drawn in pixels.
     static void applyOnTop(std::string_view label, raster::BitmapData& working,
-                           const raster::BitmapData& previous);
+                           const raster::BitmapData& previous, double scale = 1);
 
     // Target from source: every effect in the selection, in the fixed order ("Low Saturation" is
-    // saturation 0.5 here). An empty selection copies the source.
+    // saturation 0.5 here). An empty selection copies the source. scale as for applyOnTop.
     static void recompute(raster::BitmapData& target, const raster::BitmapData& source,
-                          const Selection& effects);
+                          const Selection& effects, double scale = 1);
 
     // New: the source scaled with bilinear smoothing over opaque white until its shorter side is
     // 60 pixels (enlarged when smaller).

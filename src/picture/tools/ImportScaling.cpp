@@ -34,8 +34,8 @@ raster::BitmapPtr ImportScaling::upright(const raster::BitmapPtr& photo, int ori
     return photo;
 }
 
-void ImportScaling::sharpen(raster::BitmapData& photo, double originalScale) {
-    raster::SharpenFilter(sharpenStrength(originalScale)).apply(photo);
+void ImportScaling::sharpen(raster::BitmapData& photo, double originalScale, double strengthScale) {
+    raster::SharpenFilter(sharpenStrength(originalScale) * strengthScale).apply(photo);
 }
 
 } // namespace tools

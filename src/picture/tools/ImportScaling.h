@@ -24,8 +24,10 @@ public:
     static raster::BitmapPtr upright(const raster::BitmapPtr& photo, int orientation);
     // 10 / originalScale, where originalScale = 1 / scale.
     static double sharpenStrength(double originalScale) { return 10 / originalScale; }
-    // In place: the delayed sharpening of a freshly imported photo.
-    static void sharpen(raster::BitmapData& photo, double originalScale);
+    // In place: the delayed sharpening of a freshly imported photo. strengthScale multiplies the
+    // strength: it is how many times larger the photo is than the imported bitmap, so a copy at
+    // the photo's full size (strengthScale = originalScale) gets 10, as an unshrunk photo does.
+    static void sharpen(raster::BitmapData& photo, double originalScale, double strengthScale = 1);
 };
 
 } // namespace tools

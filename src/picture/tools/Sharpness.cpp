@@ -14,12 +14,12 @@ double Sharpness::blurAmount(double sharpness, double displayedWidth, double dis
 }
 
 void Sharpness::apply(raster::BitmapData& target, const raster::BitmapData& source, double sharpness,
-                      double displayedWidth, double displayedHeight) {
+                      double displayedWidth, double displayedHeight, double amountScale) {
     if (sharpness >= NEUTRAL) {
-        raster::SharpenFilter(sharpenStrength(sharpness, displayedWidth, displayedHeight))
+        raster::SharpenFilter(sharpenStrength(sharpness, displayedWidth, displayedHeight) * amountScale)
             .apply(target, source);
     } else {
-        const double amount = blurAmount(sharpness, displayedWidth, displayedHeight);
+        const double amount = blurAmount(sharpness, displayedWidth, displayedHeight) * amountScale;
         raster::BlurFilter(amount, amount, BLUR_PASSES).apply(target, source);
     }
 }

@@ -19,9 +19,11 @@ public:
     // The box blur amount, across and down, for sharpness < 50.
     static double blurAmount(double sharpness, double displayedWidth, double displayedHeight);
 
-    // Target from source.
+    // Target from source. amountScale multiplies the strength or the blur amount: it is how many
+    // times larger the source is than the picture the slider was set on, so a blur of 3 pixels
+    // there is one of 6 on a copy twice the size.
     static void apply(raster::BitmapData& target, const raster::BitmapData& source, double sharpness,
-                      double displayedWidth, double displayedHeight);
+                      double displayedWidth, double displayedHeight, double amountScale = 1);
 };
 
 } // namespace tools

@@ -5,11 +5,11 @@
 namespace tools {
 
 void VignetteTone::apply(raster::BitmapData& target, const raster::BitmapData& source, double inner,
-                         double outer, double strength) {
+                         double outer, double strength, double scale) {
     target.lock();
     target.copyPixels(source);
     utils::ImageProcessing::vignette(target, 0x000000, 0x000000, 0, strength, static_cast<int>(inner * 100),
-                                     100 + outer * 155);
+                                     100 + outer * 155, scale);
     target.unlock();
 }
 

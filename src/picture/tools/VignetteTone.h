@@ -13,8 +13,10 @@ public:
 
     // Target from source: a black vignette from alpha 0 at ratio inner × 100 (truncated) to
     // alpha strength at ratio 100 + outer × 155 (kept fractional: the gradient takes real ratios).
+    // scale: how many times larger the source is than the picture the sliders were set on; the
+    // gradient's circles grow with it.
     static void apply(raster::BitmapData& target, const raster::BitmapData& source, double inner,
-                      double outer, double strength);
+                      double outer, double strength, double scale = 1);
 };
 
 } // namespace tools

@@ -19,8 +19,9 @@ int truncated(double value) {
 
 } // namespace
 
-BlemishPatch::BlemishPatch(const CircleMark& mark)
-    : mark_(mark), width_(truncated(mark.width)), height_(truncated(mark.height)) {}
+BlemishPatch::BlemishPatch(const CircleMark& mark, double scale)
+    : mark_(mark), coreRadius_(CORE_RADIUS * scale), width_(truncated(mark.width)),
+      height_(truncated(mark.height)) {}
 
 void BlemishPatch::paint(BitmapData& photo) const {
     if (width_ < 1 || height_ < 1)
@@ -67,7 +68,7 @@ std::optional<std::uint32_t> BlemishPatch::averageColor(const BitmapData& photo,
             // Positions outside the photo have no colour; counting them as black would darken
             // every patch near the photo's edge.
             const bool inPhoto = x >= 0 && y >= 0 && x < photo.width() && y < photo.height();
-            if (!inPhoto || std::hypot(u - centerX, v - centerY) < CORE_RADIUS)
+            if (!inPhoto || std::hypot(u - centerX, v - centerY) < coreRadius_)
                 continue;
             const std::uint32_t pixel = photo.row(y)[x];
             sumR += (pixel >> 16) & 0xFFu;

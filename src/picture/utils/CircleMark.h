@@ -10,6 +10,8 @@ struct CircleMark {
     double y = 0;
     double width = 0;
     double height = 0;
+
+    friend bool operator==(const CircleMark&, const CircleMark&) = default;
 };
 
 } // namespace utils

@@ -118,18 +118,23 @@ void ImageProcessing::vintageColor(BitmapData& target, const BitmapData& source,
 }
 
 void ImageProcessing::vignette(BitmapData& bitmap, std::uint32_t color0, std::uint32_t color1, double alpha0,
-                               double alpha1, double ratio0, double ratio1) {
-    // Centred but never scaled: the outer circle keeps its 819.2-pixel radius on any picture.
-    const auto centre = raster::AffineTransform::translation(bitmap.width() / 2.0, bitmap.height() / 2.0);
-    const raster::RadialGradient gradient({{color0, alpha0, ratio0}, {color1, alpha1, ratio1}}, centre);
+                               double alpha1, double ratio0, double ratio1, double scale) {
+    // Centred but never fitted: the outer circle keeps its 819.2-pixel radius on any picture the
+    // look is chosen on, and grows only with a picture made larger than that one. A scale of 1
+    // multiplies by 1 and adds 0, so the transform is exactly the plain centring.
+    const auto place =
+        raster::AffineTransform::scaling(scale, scale)
+            .then(raster::AffineTransform::translation(bitmap.width() / 2.0, bitmap.height() / 2.0));
+    const raster::RadialGradient gradient({{color0, alpha0, ratio0}, {color1, alpha1, ratio1}}, place);
     gradient.paint(bitmap);
 }
 
-void ImageProcessing::vintage(BitmapData& bitmap, double age, double vignetteStrength, double grain) {
+void ImageProcessing::vintage(BitmapData& bitmap, double age, double vignetteStrength, double grain,
+                              double scale) {
     bitmap.lock();
     vintageColor(bitmap, bitmap, age);
     overlayGrain(bitmap, noiseBitmap(), grain);
-    vintageVignette(bitmap, vignetteStrength);
+    vintageVignette(bitmap, vignetteStrength, scale);
     bitmap.unlock();
 }
 
@@ -144,8 +149,8 @@ void ImageProcessing::overlayGrain(BitmapData& bitmap, const BitmapData& texture
     raster::drawBitmap(bitmap, texture, options);
 }
 
-void ImageProcessing::vintageVignette(BitmapData& bitmap, double vignetteStrength) {
-    vignette(bitmap, 0x000000, 0x000000, 0, vignetteStrength / 2, 92, 135);
+void ImageProcessing::vintageVignette(BitmapData& bitmap, double vignetteStrength, double scale) {
+    vignette(bitmap, 0x000000, 0x000000, 0, vignetteStrength / 2, 92, 135, scale);
 }
 
 const BitmapData& ImageProcessing::noiseBitmap() {

@@ -40,25 +40,37 @@ public:
     static void autoContrast(raster::BitmapData& bitmap);   // R, G, B × 1.2
     static void invert(raster::BitmapData& bitmap);         // R, G, B → 255 − v
 
-    // In place: a radial gradient centred on the bitmap and never scaled to it (ratio 255 lies
-    // 819.2 pixels from the centre; beyond it the last stop holds) composited source-over.
-    // Colours are 0xRRGGBB, alphas 0..1, ratios 0..255 rising from the first stop to the second;
-    // equal ratios switch between the stops without a transition.
-    static void vignette(raster::BitmapData& bitmap, std::uint32_t color0 = 0x000000,
-                         std::uint32_t color1 = 0x000000, double alpha0 = 0, double alpha1 = 0.5,
-                         double ratio0 = 50, double ratio1 = 255);
+    static constexpr double VIGNETTE_ALPHA1 = 0.5;
+    static constexpr double VIGNETTE_RATIO0 = 50;
+    static constexpr double VIGNETTE_RATIO1 = 255;
+    static constexpr double VINTAGE_AGE = 0.5;
+    static constexpr double VINTAGE_VIGNETTE = 0.5;
+    static constexpr double VINTAGE_GRAIN = 0.75;
 
-    // In place: the aged look, the three steps below with the library's own grain.
-    static void vintage(raster::BitmapData& bitmap, double age = 0.5, double vignetteStrength = 0.5,
-                        double grain = 0.75);
+    // In place: a radial gradient centred on the bitmap and never fitted to it (ratio 255 lies
+    // 819.2 × scale pixels from the centre; beyond it the last stop holds) composited
+    // source-over. Colours are 0xRRGGBB, alphas 0..1, ratios 0..255 rising from the first stop to
+    // the second; equal ratios switch between the stops without a transition. scale is how many
+    // times larger the bitmap is than the picture the look was chosen on, so the vignette lands
+    // on the same part of the photo at any size.
+    static void vignette(raster::BitmapData& bitmap, std::uint32_t color0 = 0x000000,
+                         std::uint32_t color1 = 0x000000, double alpha0 = 0, double alpha1 = VIGNETTE_ALPHA1,
+                         double ratio0 = VIGNETTE_RATIO0, double ratio1 = VIGNETTE_RATIO1, double scale = 1);
+
+    // In place: the aged look, the three steps below with the library's own grain; scale as for
+    // vignette.
+    static void vintage(raster::BitmapData& bitmap, double age = VINTAGE_AGE,
+                        double vignetteStrength = VINTAGE_VIGNETTE, double grain = VINTAGE_GRAIN,
+                        double scale = 1);
     // Target from source: vintage's colour step, contrast (0, age, age) then saturation
     // max(1 − age, 0.3).
     static void vintageColor(raster::BitmapData& target, const raster::BitmapData& source, double age);
     // In place: vintage's grain step. The texture is scaled by nearest neighbour until it covers
     // the bitmap, anchored top-left, and laid over with the overlay blend at opacity amount.
     static void overlayGrain(raster::BitmapData& bitmap, const raster::BitmapData& texture, double amount);
-    // vintage's vignette step: black to black, alphas 0 and strength / 2, ratios 92 and 135.
-    static void vintageVignette(raster::BitmapData& bitmap, double vignetteStrength);
+    // vintage's vignette step: black to black, alphas 0 and strength / 2, ratios 92 and 135;
+    // scale as for vignette.
+    static void vintageVignette(raster::BitmapData& bitmap, double vignetteStrength, double scale = 1);
     // The film grain of vintage, made once and shared by every call.
     static const raster::BitmapData& noiseBitmap();
 

@@ -1,0 +1,205 @@
+#include "picture/recipe/Replay.h"
+
+#include "picture/tools/BlemishRemoval.h"
+#include "picture/tools/BrightnessContrast.h"
+#include "picture/tools/ColorChannels.h"
+#include "picture/tools/Crop.h"
+#include "picture/tools/EffectStack.h"
+#include "picture/tools/Effects.h"
+#include "picture/tools/ImportScaling.h"
+#include "picture/tools/RedEyeCorrection.h"
+#include "picture/tools/RotationSteps.h"
+#include "picture/tools/SaturationHue.h"
+#include "picture/tools/SepiaTone.h"
+#include "picture/tools/Sharpness.h"
+#include "picture/tools/VignetteTone.h"
+#include "picture/tools/VintageTone.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace recipe {
+
+using raster::BitmapPtr;
+
+namespace {
+
+// Far beyond any picture, yet twice it still fits an int: a window this far out only gets white.
+constexpr double EDGE_LIMIT = 1 << 29;
+
+// A step that does not know its picture's size (0) only scales its edges.
+int scaledEdge(double edge, int recordedSize, int currentSize, double factor) {
+    const bool sizeKnown = recordedSize > 0;
+    if (sizeKnown && edge == recordedSize)
+        return currentSize;
+    const double scaled = std::clamp(std::round(edge * factor), -EDGE_LIMIT, EDGE_LIMIT);
+    const bool onPicture = sizeKnown && edge >= 0 && edge <= recordedSize;
+    return static_cast<int>(onPicture ? std::clamp(scaled, 0.0, double(currentSize)) : scaled);
+}
+
+std::vector<utils::CircleMark> scaledMarks(const std::vector<utils::CircleMark>& marks, Scale scale) {
+    std::vector<utils::CircleMark> result;
+    result.reserve(marks.size());
+    for (const utils::CircleMark& mark : marks)
+        result.push_back(Replay::scaled(mark, scale));
+    return result;
+}
+
+// One visit per step kind; each reads `picture` and returns a new bitmap, as the dialog's
+// working copy (a clone of its source) would end up.
+struct StepReplay {
+    const BitmapPtr& picture;
+    Scale scale;
+
+    BitmapPtr operator()(const ImportSharpeningStep& step) const {
+        BitmapPtr result = picture->clone();
+        tools::ImportScaling::sharpen(*result, step.originalScale, scale.size());
+        return result;
+    }
+
+    BitmapPtr operator()(const EffectsStep& step) const {
+        tools::EffectStack stack(picture, picture->clone(), scale.size());
+        // The panel hands on only the taps on rows it knows.
+        for (const EffectToggle& toggle : step.toggles)
+            if (tools::Effects::isLabel(toggle.effect))
+                stack.setEffect(toggle.effect, toggle.on);
+        return stack.working();
+    }
+
+    BitmapPtr operator()(const CropStep& step) const {
+        const raster::Rect window = Replay::scaled(step, scale, picture->width(), picture->height());
+        return tools::Crop::crop(*picture, window.x, window.y, window.width, window.height);
+    }
+
+    BitmapPtr operator()(const RotationStep& step) const {
+        tools::RotationSteps steps(picture);
+        for (RotationAction action : step.actions) {
+            switch (action) {
+            case RotationAction::RotateLeft:
+                steps.rotateLeft();
+                break;
+            case RotationAction::RotateRight:
+                steps.rotateRight();
+                break;
+            case RotationAction::Flip:
+                steps.flip();
+                break;
+            case RotationAction::Mirror:
+                steps.mirror();
+                break;
+            }
+        }
+        return steps.working();
+    }
+
+    // A dialog whose sliders never moved never previews, and hands over its untouched copy.
+    BitmapPtr operator()(const BrightnessStep& step) const {
+        BitmapPtr result = picture->clone();
+        if (!step.brightness && !step.contrast)
+            return result;
+        std::optional<double> brightness;
+        if (step.brightness)
+            brightness = tools::BrightnessContrast::brightnessAt(*step.brightness);
+        std::optional<double> contrast;
+        if (step.contrast)
+            contrast = tools::BrightnessContrast::contrastAt(*step.contrast);
+        tools::BrightnessContrast::apply(*result, *picture, brightness, contrast);
+        return result;
+    }
+
+    BitmapPtr operator()(const ColorStep& step) const {
+        BitmapPtr result = picture->clone();
+        if (!step.saturation && !step.hue)
+            return result;
+        std::optional<double> saturation;
+        if (step.saturation)
+            saturation = tools::SaturationHue::saturationAt(*step.saturation);
+        std::optional<double> hue;
+        if (step.hue)
+            hue = tools::SaturationHue::hueAt(*step.hue);
+        tools::SaturationHue::apply(*result, *picture, saturation, hue);
+        return result;
+    }
+
+    BitmapPtr operator()(const RedEyeStep& step) const {
+        const BitmapPtr mask = tools::RedEyeCorrection::renderMask(picture->width(), picture->height(),
+                                                                   scaledMarks(step.marks, scale));
+        return tools::RedEyeCorrection::correct(*picture, *mask);
+    }
+
+    BitmapPtr operator()(const BlemishStep& step) const {
+        BitmapPtr result = picture->clone();
+        tools::BlemishRemoval::apply(*result, scaledMarks(step.marks, scale), scale.size());
+        return result;
+    }
+
+    BitmapPtr operator()(const SharpnessStep& step) const {
+        BitmapPtr result = picture->clone();
+        tools::Sharpness::apply(*result, *picture, tools::Sharpness::sharpnessAt(step.position),
+                                step.displayedWidth, step.displayedHeight, scale.size());
+        return result;
+    }
+
+    BitmapPtr operator()(const VintageStep& step) const {
+        BitmapPtr result = picture->clone();
+        tools::VintageTone(step.grainSeed)
+            .apply(*result, *picture, step.age, step.vignette, step.grain, scale.size());
+        return result;
+    }
+
+    BitmapPtr operator()(const VignetteStep& step) const {
+        BitmapPtr result = picture->clone();
+        tools::VignetteTone::apply(*result, *picture, step.inner, step.outer, step.strength, scale.size());
+        return result;
+    }
+
+    BitmapPtr operator()(const SepiaStep& step) const {
+        BitmapPtr result = picture->clone();
+        tools::SepiaTone::apply(*result, *picture, step.color, step.contrast, step.offset);
+        return result;
+    }
+
+    BitmapPtr operator()(const ChannelsStep& step) const {
+        BitmapPtr result = picture->clone();
+        const std::array<int, 3> masks = tools::ColorChannels::masksOf(step.toggles);
+        tools::ColorChannels::apply(*result, *picture, masks[0], masks[1], masks[2]);
+        return result;
+    }
+};
+
+} // namespace
+
+BitmapPtr Replay::apply(const Step& step, const BitmapPtr& picture, Scale scale) {
+    return std::visit(StepReplay{picture, scale}, step);
+}
+
+BitmapPtr Replay::apply(const std::vector<Step>& steps, const BitmapPtr& picture, Scale scale) {
+    if (steps.empty())
+        return picture->clone();
+    BitmapPtr current = picture;
+    for (const Step& step : steps) {
+        current = apply(step, current, scale);
+        if (const auto* rotation = std::get_if<RotationStep>(&step); rotation && rotation->quarterTurns() % 2)
+            scale = scale.turned();
+    }
+    return current;
+}
+
+utils::CircleMark Replay::scaled(const utils::CircleMark& mark, Scale scale) {
+    const double size = scale.size();
+    // The centre x + r scales by x, the radius r by size: x' = x·sx + r·(sx − size), exact when
+    // the factors are equal.
+    return {mark.x * scale.x + mark.width / 2 * (scale.x - size),
+            mark.y * scale.y + mark.height / 2 * (scale.y - size), mark.width * size, mark.height * size};
+}
+
+raster::Rect Replay::scaled(const CropStep& crop, Scale scale, int currentWidth, int currentHeight) {
+    const raster::Rect& rect = crop.rect;
+    const int left = scaledEdge(rect.x, crop.pictureWidth, currentWidth, scale.x);
+    const int top = scaledEdge(rect.y, crop.pictureHeight, currentHeight, scale.y);
+    const int right = scaledEdge(double(rect.x) + rect.width, crop.pictureWidth, currentWidth, scale.x);
+    const int bottom = scaledEdge(double(rect.y) + rect.height, crop.pictureHeight, currentHeight, scale.y);
+    return {left, top, right - left, bottom - top};
+}
+
+} // namespace recipe
