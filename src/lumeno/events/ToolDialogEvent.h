@@ -1,11 +1,13 @@
 #pragma once
 
+#include "picture/recipe/Step.h"
 #include "platform/events/CopyableEvent.h"
 #include "raster/BitmapData.h"
 
 namespace lumeno::events {
 
-// A tool ends: "apply" carries the edited bitmap; "discard" may carry the untouched source.
+// A tool ends: "apply" carries the edited bitmap and the step that made it, for the edit recipe
+// (none when the tool cannot say); "discard" may carry the untouched source.
 class ToolDialogEvent : public platform::events::CopyableEvent<ToolDialogEvent> {
 public:
     static constexpr const char* APPLY = "apply";
@@ -15,7 +17,12 @@ public:
                              bool cancelable = false)
         : CopyableEvent(std::move(type), bubbles, cancelable), bitmapData(std::move(bitmapData)) {}
 
+    ToolDialogEvent(std::string type, raster::BitmapPtr bitmapData, recipe::Step step)
+        : CopyableEvent(std::move(type), false, false), bitmapData(std::move(bitmapData)),
+          step(std::move(step)) {}
+
     raster::BitmapPtr bitmapData;
+    std::optional<recipe::Step> step;
 };
 
 } // namespace lumeno::events

@@ -15,6 +15,9 @@
 #include "platform/motion/Timer.h"
 #include "platform/services/photo/PhotoFileName.h"
 #include "platform/services/photo/PhotoWriter.h"
+#include "platform/services/photo/PngTextChunk.h"
+#include "platform/services/photo/RecipeJson.h"
+#include "platform/services/photo/RecipeRender.h"
 
 #include <algorithm>
 #include <new>
@@ -27,6 +30,7 @@ using ::dialogs::DialogManager;
 using ::dialogs::events::DialogEvent;
 using lumeno::dialogs::SaveDialog;
 using platform::events::Event;
+using platform::services::RecipeRender;
 
 PhotoExport::PhotoExport(ContextObjects& context, platform::display::DisplayObject& view)
     : context_(context), view_(view) {}
@@ -38,7 +42,7 @@ PhotoExport::~PhotoExport() {
 }
 
 bool PhotoExport::isEncoding() const {
-    return encodingTimer_ && encodingTimer_->isRunning();
+    return rendering_ != nullptr;
 }
 
 void PhotoExport::showSaveDialog(double originalScale) {
@@ -56,49 +60,99 @@ void PhotoExport::showSaveDialog(double originalScale) {
 
 void PhotoExport::startEncoding() {
     platform::display::Stage* stage = view_.stage();
-    if (isEncoding() || !stage)
+    if (isEncoding() || !stage || !context_.model.currentBitmap())
         return;
-    photo_ = context_.model.currentBitmap();
-    saveDialog_->setProgress(0);
-    // The pause lets the encoding notice reach the screen before the write blocks everything.
-    encodingTimer_ = std::make_unique<platform::motion::Timer>(stage->clock(), ENCODING_PAUSE_MS, 1);
-    encodingTimer_->setCallback([this] { writePhoto(); });
-    encodingTimer_->start();
-}
-
-void PhotoExport::writePhoto() {
     // The fields are checked when they lose the focus, which a press on "Save" takes away; the
     // clamp only keeps a size the dialog never gives from reaching the resampler.
     const int width = std::clamp(saveDialog_->imageWidth(), 1, SaveDialog::maxWidth);
     const int height = std::clamp(saveDialog_->imageHeight(), 1, SaveDialog::maxHeight);
-    const bool written = photo_ && writeResampled(*photo_, width, height);
-    photo_.reset();
+    saveDialog_->setProgress(0);
+    // The pause lets the encoding notice reach the screen; the outcome waits for it.
+    pauseOver_ = false;
+    encodingTimer_ = std::make_unique<platform::motion::Timer>(stage->clock(), ENCODING_PAUSE_MS, 1);
+    encodingTimer_->setCallback([this] {
+        pauseOver_ = true;
+        finishWhenBothDone();
+    });
+    encodingTimer_->start();
+    startRendering(width, height);
+}
+
+namespace {
+
+std::optional<QString> photoFolder(const Services& services) {
+    return services.photoFolder.isEmpty() ? utils::Devices::cameraRoll()
+                                          : std::optional(services.photoFolder);
+}
+
+// The PNG file image, carrying the recipe that made the photo without the user's file.
+QByteArray encodeWithRecipe(const raster::BitmapData& photo, const std::optional<recipe::Recipe>& recipe) {
+    const QByteArray png = platform::services::PhotoWriter::encode(photo);
+    if (png.isEmpty() || !recipe)
+        return png;
+    using platform::services::RecipeJson;
+    const QByteArray withRecipe = platform::services::PngTextChunk::insert(
+        png, PhotoExport::RECIPE_KEYWORD, RecipeJson::encode(*recipe, RecipeJson::Form::Shareable));
+    return withRecipe.isEmpty() ? png : withRecipe;
+}
+
+} // namespace
+
+void PhotoExport::startRendering(int width, int height) {
+    const std::optional<QString> folder = photoFolder(context_.services);
+    const QString identifier = utils::GUID::create(lib::utils::Devices::deviceFacts().capabilitySummary());
+    const QString fileName = platform::services::PhotoFileName::fromIdentifier(identifier);
+    // The worker reads its own copies: the history's bitmaps may still change in place (the
+    // import's delayed sharpening) while it works.
+    raster::BitmapPtr photo;
+    try {
+        photo = context_.model.currentBitmap()->clone();
+    } catch (const std::bad_alloc&) {
+    }
+    std::optional<recipe::Recipe> recipe = context_.model.currentRecipe();
+    auto outcome = std::make_shared<Outcome>();
+    outcome_ = outcome;
+    rendering_ = std::make_shared<bool>(true);
+    auto work = [outcome, photo, recipe = std::move(recipe), folder, fileName, width, height] {
+        if (!photo || !folder)
+            return;
+        const RecipeRender::Result rendered = RecipeRender::forSave(recipe, photo, width, height);
+        outcome->source = rendered.source;
+        if (!rendered.bitmap)
+            return;
+        try {
+            const QByteArray png = encodeWithRecipe(*rendered.bitmap, recipe);
+            outcome->written =
+                !png.isEmpty() && platform::services::PhotoWriter::writeEncoded(png, *folder, fileName).ok;
+        } catch (const std::bad_alloc&) {
+            // No memory for the encoding: as unwritten as a full disk.
+        }
+    };
+    std::weak_ptr<bool> alive = rendering_;
+    auto finished = [this, alive] {
+        if (const auto rendering = alive.lock()) {
+            *rendering = false;
+            finishWhenBothDone();
+        }
+    };
+    if (context_.services.work)
+        context_.services.work->run(std::move(work), std::move(finished));
+    else
+        platform::services::InlineWork().run(std::move(work), std::move(finished));
+}
+
+void PhotoExport::finishWhenBothDone() {
+    if (!pauseOver_ || !rendering_ || *rendering_)
+        return;
+    rendering_.reset();
+    const Outcome outcome = *outcome_;
+    outcome_.reset();
     closeSaveDialog();
-    if (!written) {
+    if (!outcome.written) {
         OkMessage::show(FAILED_MESSAGE, MESSAGE_WIDTH);
         return;
     }
-    completeSave();
-}
-
-bool PhotoExport::writeResampled(const raster::BitmapData& photo, int width, int height) const {
-    try {
-        return writeFile(*tools::ExportScaling::resample(photo, width, height));
-    } catch (const std::bad_alloc&) {
-        // No memory for the resampled copy or its encoding: as unwritten as a full disk.
-        return false;
-    }
-}
-
-bool PhotoExport::writeFile(const raster::BitmapData& photo) const {
-    const std::optional<QString> folder = context_.services.photoFolder.isEmpty()
-                                              ? utils::Devices::cameraRoll()
-                                              : std::optional<QString>(context_.services.photoFolder);
-    if (!folder)
-        return false;
-    const QString identifier = utils::GUID::create(lib::utils::Devices::deviceFacts().capabilitySummary());
-    const QString fileName = platform::services::PhotoFileName::fromIdentifier(identifier);
-    return platform::services::PhotoWriter::write(photo, *folder, fileName).ok;
+    completeSave(outcome.source);
 }
 
 void PhotoExport::closeSaveDialog() {
@@ -109,9 +163,21 @@ void PhotoExport::closeSaveDialog() {
     saveDialog_.reset();
 }
 
-void PhotoExport::completeSave() {
+void PhotoExport::completeSave(RecipeRender::Source source) {
     context_.tracker.pageView(SAVE_PAGE);
-    OkMessage::show(SAVED_MESSAGE, MESSAGE_WIDTH);
+    switch (source) {
+    case RecipeRender::Source::Best:
+        OkMessage::show(SAVED_MESSAGE, MESSAGE_WIDTH);
+        break;
+    case RecipeRender::Source::OriginalMissing:
+        OkMessage::show((std::string(SAVED_MESSAGE) + "\n" + ORIGINAL_MISSING_NOTE).c_str(),
+                        NOTED_MESSAGE_WIDTH);
+        break;
+    case RecipeRender::Source::EditNotRedone:
+        OkMessage::show((std::string(SAVED_MESSAGE) + "\n" + EDIT_NOT_REDONE_NOTE).c_str(),
+                        NOTED_MESSAGE_WIDTH);
+        break;
+    }
     waitForNextClick();
     ++context_.model.saveCount;
     events::SettingsEvent settings(events::SettingsEvent::SAVE);

@@ -2,6 +2,7 @@
 
 #include "lumeno/ContextObjects.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/services/photo/RecipeRender.h"
 #include "raster/BitmapData.h"
 
 #include <memory>
@@ -19,9 +20,12 @@ class SaveDialog;
 namespace lumeno::photos {
 
 // Saves the current photo at a size the user chooses: the locked save dialog offers its full
-// size; "Save" turns the dialog into the encoding notice, and a second later the photo is
-// resampled to the chosen size and written as a PNG "LMN-" + 32 hexadecimal digits + ".png" into
-// the device's photo folder. A completed save is reported, confirmed, counted and written to the
+// size; "Save" turns the dialog into the encoding notice and starts rendering the photo at the
+// chosen size from the original file through the edit recipe (or, where the original cannot
+// serve, from the edited copy, which the saved message then mentions), away from the UI thread.
+// The result is written as a PNG "LMN-" + 32 hexadecimal digits + ".png" into the device's photo
+// folder, carrying the recipe without the user's file; the outcome is shown a second after
+// "Save" at the earliest. A completed save is reported, confirmed, counted and written to the
 // settings; the click after the third one brings the review prompt, once. A photo that cannot be
 // written is counted nowhere, and a message says so.
 //
@@ -32,10 +36,18 @@ public:
     // The click that closes the saved message must not be the one that is still being handled.
     static constexpr double CLICK_WAIT_MS = 1;
     static constexpr int MESSAGE_WIDTH = 400;
+    // Room for the line that says a photo was saved from the edited copy.
+    static constexpr int NOTED_MESSAGE_WIDTH = 520;
     static constexpr int REVIEW_AFTER_SAVES = 3;
     static constexpr const char* SAVE_PAGE = "save";
     static constexpr const char* SAVED_MESSAGE = "Your image has been saved!";
     static constexpr const char* FAILED_MESSAGE = "Your image could not be saved.";
+    static constexpr const char* ORIGINAL_MISSING_NOTE =
+        "Saved from the edited copy: the original photo was not found.";
+    static constexpr const char* EDIT_NOT_REDONE_NOTE =
+        "Saved from the edited copy: an edit could not be redone on the original.";
+    // The keyword of the PNG text chunk that carries the recipe.
+    static constexpr const char* RECIPE_KEYWORD = "Lumeno recipe";
 
     PhotoExport(ContextObjects& context, platform::display::DisplayObject& view);
     ~PhotoExport();
@@ -48,12 +60,17 @@ public:
     bool isEncoding() const;
 
 private:
+    // What the render and write away from the UI thread ended with.
+    struct Outcome {
+        bool written = false;
+        platform::services::RecipeRender::Source source = platform::services::RecipeRender::Source::Best;
+    };
+
     void startEncoding();
-    void writePhoto();
-    bool writeResampled(const raster::BitmapData& photo, int width, int height) const;
-    bool writeFile(const raster::BitmapData& photo) const;
+    void startRendering(int width, int height);
+    void finishWhenBothDone();
     void closeSaveDialog();
-    void completeSave();
+    void completeSave(platform::services::RecipeRender::Source source);
     void waitForNextClick();
     void stopWaitingForClick();
     void takeNextClick();
@@ -62,9 +79,11 @@ private:
     platform::display::DisplayObject& view_;
     std::shared_ptr<dialogs::SaveDialog> saveDialog_;
     platform::events::ListenerId saveListener_ = 0;
-    // The photo as it stood when "Save" was pressed.
-    raster::BitmapPtr photo_;
     std::unique_ptr<platform::motion::Timer> encodingTimer_;
+    bool pauseOver_ = false;
+    std::shared_ptr<Outcome> outcome_;
+    // Set while a render runs; a render of a dialog that is gone no longer reports.
+    std::shared_ptr<bool> rendering_;
     std::unique_ptr<platform::motion::Timer> clickTimer_;
     std::weak_ptr<platform::display::DisplayObject> clickSource_;
     platform::events::ListenerId clickListener_ = 0;

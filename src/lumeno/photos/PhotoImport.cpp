@@ -5,6 +5,7 @@
 #include "platform/display/Stage.h"
 #include "platform/motion/Timer.h"
 #include "platform/services/photo/PhotoDecoder.h"
+#include "platform/services/photo/SourceFileFacts.h"
 
 #include <new>
 
@@ -47,7 +48,9 @@ void PhotoImport::load() {
         return;
     }
     originalScale_ = decoded.originalScale();
-    model_.addBitmap(photo);
+    model_.addImport(photo,
+                     recipe::Import{platform::services::SourceFileFacts::read(selectedImage_), photo->width(),
+                                    photo->height(), decoded.orientation(), *originalScale_});
     sharpenLater(std::move(photo), *originalScale_);
 }
 
@@ -57,6 +60,7 @@ void PhotoImport::sharpenLater(raster::BitmapPtr photo, double originalScale) {
     timer->setCallback([this, own, photo = std::move(photo), originalScale] {
         try {
             PhotoDecoder::sharpen(*photo, originalScale);
+            model_.recordInPlace(*photo, recipe::ImportSharpeningStep{originalScale});
         } catch (const std::bad_alloc&) {
             // The sharpening only makes up for the downscaling; the photo is whole without it.
         }

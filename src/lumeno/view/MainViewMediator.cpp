@@ -28,7 +28,10 @@ void MainViewMediator::onRegister() {
                             [this](ModelEvent&) { view().showTool(model().currentTool()); });
 
     listenToView<ToolDialogEvent>(ToolDialogEvent::APPLY, [this](ToolDialogEvent& event) {
-        model().addBitmap(event.bitmapData);
+        if (event.step)
+            model().addBitmap(event.bitmapData, *event.step);
+        else
+            model().addBitmap(event.bitmapData);
         model().setCurrentTool(std::nullopt);
     });
     listenToView<ToolDialogEvent>(ToolDialogEvent::DISCARD,

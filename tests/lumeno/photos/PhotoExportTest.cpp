@@ -99,7 +99,7 @@ TEST_P(Saving, WritesThePhotoResampledToTheChosenSizeAsAPng) {
     tapButton(QStringLiteral("Save"));
     EXPECT_GE(saveDialog()->progress(), 0);
     h.clock.advance(PhotoExport::ENCODING_PAUSE_MS - 50);
-    EXPECT_TRUE(savedFiles().isEmpty());
+    EXPECT_NE(saveDialog(), nullptr) << "the outcome waits for the encoding notice's pause";
     h.clock.advance(50);
 
     ASSERT_EQ(savedFiles().size(), 1);

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <functional>
 #include <new>
 #include <optional>
 
@@ -26,13 +28,18 @@ DecodedPhoto tooLargeFailure() {
     return DecodedPhoto::failure(QStringLiteral("the photo has more than 100 megapixels"));
 }
 
-double scaleFor(int width, int height, int stageWidth, int stageHeight) {
-    return ImportScaling::scaleFor(width, height, ImportScaling::maxPx(stageWidth, stageHeight));
+// The import's scale for a photo of the given stored size.
+using ScaleRule = std::function<double(int width, int height)>;
+
+ScaleRule fittedToStage(int stageWidth, int stageHeight) {
+    return [maxPx = ImportScaling::maxPx(stageWidth, stageHeight)](int width, int height) {
+        return ImportScaling::scaleFor(width, height, maxPx);
+    };
 }
 
 // None when libjpeg cannot give RGB pixels (CMYK and YCCK files): Qt, which knows their
 // inverted channels, reads those.
-std::optional<DecodedPhoto> decodeJpeg(JpegDecoder& decoder, int stageWidth, int stageHeight) {
+std::optional<DecodedPhoto> decodeJpeg(JpegDecoder& decoder, const ScaleRule& scaleFor) {
     if (!decoder.readHeader())
         return DecodedPhoto::failure(decoder.errorString());
     if (!decoder.hasRgbOutput())
@@ -41,7 +48,7 @@ std::optional<DecodedPhoto> decodeJpeg(JpegDecoder& decoder, int stageWidth, int
     const int height = decoder.height();
     if (tooLarge(width, height))
         return tooLargeFailure();
-    const double scale = scaleFor(width, height, stageWidth, stageHeight);
+    const double scale = scaleFor(width, height);
     raster::BitmapPtr decoded =
         decoder.read(static_cast<int>(width * scale), static_cast<int>(height * scale));
     if (!decoded)
@@ -50,7 +57,7 @@ std::optional<DecodedPhoto> decodeJpeg(JpegDecoder& decoder, int stageWidth, int
     return DecodedPhoto(std::move(decoded), width, height, orientation, scale);
 }
 
-DecodedPhoto decodeOther(const QByteArray& bytes, int stageWidth, int stageHeight) {
+DecodedPhoto decodeOther(const QByteArray& bytes, const ScaleRule& scaleFor) {
     ImageReaderDecoder decoder(bytes);
     if (!decoder.readHeader())
         return DecodedPhoto::failure(decoder.errorString());
@@ -65,43 +72,52 @@ DecodedPhoto decodeOther(const QByteArray& bytes, int stageWidth, int stageHeigh
     if (tooLarge(width, height))
         return tooLargeFailure();
     const int orientation = ExifOrientation::read(bytes).value_or(ExifOrientation::UPRIGHT);
-    return {std::move(decoded), width, height, orientation, scaleFor(width, height, stageWidth, stageHeight)};
+    return {std::move(decoded), width, height, orientation, scaleFor(width, height)};
 }
 
 DecodedPhoto outOfMemory() {
     return DecodedPhoto::failure(QStringLiteral("not enough memory for the photo"));
 }
 
-} // namespace
-
-DecodedPhoto PhotoDecoder::decode(const QString& path, int stageWidth, int stageHeight) {
+DecodedPhoto decodeFile(const QString& path, const ScaleRule& scaleFor) {
     try {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return DecodedPhoto::failure(file.errorString());
         if (JpegDecoder::isJpeg(file.read(JPEG_SIGNATURE_LENGTH))) {
             JpegDecoder decoder(path);
-            if (std::optional<DecodedPhoto> photo = decodeJpeg(decoder, stageWidth, stageHeight))
+            if (std::optional<DecodedPhoto> photo = decodeJpeg(decoder, scaleFor))
                 return std::move(*photo);
         }
         file.seek(0);
-        return decodeOther(file.readAll(), stageWidth, stageHeight);
+        return decodeOther(file.readAll(), scaleFor);
     } catch (const std::bad_alloc&) {
         return outOfMemory();
     }
 }
 
+} // namespace
+
+DecodedPhoto PhotoDecoder::decode(const QString& path, int stageWidth, int stageHeight) {
+    return decodeFile(path, fittedToStage(stageWidth, stageHeight));
+}
+
 DecodedPhoto PhotoDecoder::decode(const QByteArray& bytes, int stageWidth, int stageHeight) {
     try {
+        const ScaleRule scaleFor = fittedToStage(stageWidth, stageHeight);
         if (JpegDecoder::isJpeg(bytes)) {
             JpegDecoder decoder(bytes);
-            if (std::optional<DecodedPhoto> photo = decodeJpeg(decoder, stageWidth, stageHeight))
+            if (std::optional<DecodedPhoto> photo = decodeJpeg(decoder, scaleFor))
                 return std::move(*photo);
         }
-        return decodeOther(bytes, stageWidth, stageHeight);
+        return decodeOther(bytes, scaleFor);
     } catch (const std::bad_alloc&) {
         return outOfMemory();
     }
+}
+
+DecodedPhoto PhotoDecoder::decodeAtScale(const QString& path, double scale) {
+    return decodeFile(path, [scale](int, int) { return std::min(scale, 1.0); });
 }
 
 void PhotoDecoder::sharpen(raster::BitmapData& photo, double originalScale) {

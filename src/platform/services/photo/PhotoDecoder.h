@@ -25,6 +25,9 @@ public:
     // JPEG files are read by libjpeg straight from the file; other formats are read whole.
     static DecodedPhoto decode(const QString& path, int stageWidth, int stageHeight);
     static DecodedPhoto decode(const QByteArray& bytes, int stageWidth, int stageHeight);
+    // The same photo for a save at full quality: decoded at the smallest JPEG scale that covers
+    // `scale` times its stored size (at most 1), so that takeUpright() gives it at that scale.
+    static DecodedPhoto decodeAtScale(const QString& path, double scale);
 
     // In place: the import's delayed sharpening of the bitmap takeUpright() gave, strength
     // 10 / originalScale, through the picture library.

@@ -47,14 +47,19 @@ QByteArray PhotoWriter::encode(const raster::BitmapData& bitmap) {
 
 PhotoWriter::Result PhotoWriter::write(const raster::BitmapData& bitmap, const QString& folder,
                                        const QString& fileName) {
-    const QString path = QDir(folder).filePath(fileName);
-    if (!QDir().mkpath(folder))
-        return failure(path, QStringLiteral("cannot create the folder %1").arg(folder));
     // Encoded whole before the file is touched: the encoder then never meets a failing disk,
     // which its error path does not survive cleanly.
     const QByteArray png = encode(bitmap);
     if (png.isEmpty())
-        return failure(path, QStringLiteral("cannot encode the photo"));
+        return failure(QDir(folder).filePath(fileName), QStringLiteral("cannot encode the photo"));
+    return writeEncoded(png, folder, fileName);
+}
+
+PhotoWriter::Result PhotoWriter::writeEncoded(const QByteArray& png, const QString& folder,
+                                              const QString& fileName) {
+    const QString path = QDir(folder).filePath(fileName);
+    if (!QDir().mkpath(folder))
+        return failure(path, QStringLiteral("cannot create the folder %1").arg(folder));
     const FileWriter::Result written = FileWriter::write(path, png);
     if (!written.ok)
         return failure(path, written.errorString);

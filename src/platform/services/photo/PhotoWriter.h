@@ -28,6 +28,8 @@ public:
     // 8-bit RGB when every pixel is opaque, 8-bit RGBA otherwise. Every failure (no folder, no
     // permission, a full disk) is reported, and leaves no file behind.
     static Result write(const raster::BitmapData& bitmap, const QString& folder, const QString& fileName);
+    // The same for a PNG file image already encoded.
+    static Result writeEncoded(const QByteArray& png, const QString& folder, const QString& fileName);
     // The PNG file image written, or empty when encoding fails (out of memory).
     static QByteArray encode(const raster::BitmapData& bitmap);
     // Whether every pixel has alpha 255.

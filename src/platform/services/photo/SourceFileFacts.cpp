@@ -1,0 +1,33 @@
+#include "platform/services/photo/SourceFileFacts.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+namespace platform::services {
+
+std::optional<recipe::SourceFile> SourceFileFacts::read(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return std::nullopt;
+    QFile file(path);
+    QCryptographicHash sha1(QCryptographicHash::Sha1);
+    if (!file.open(QIODevice::ReadOnly) || !sha1.addData(&file))
+        return std::nullopt;
+    return recipe::SourceFile{path.toStdString(), info.size(), info.lastModified().toMSecsSinceEpoch(),
+                              sha1.result().toHex().toStdString()};
+}
+
+bool SourceFileFacts::unchanged(const recipe::SourceFile& facts) {
+    const QString path = QString::fromStdString(facts.path);
+    const QFileInfo info(path);
+    // Size and time first: a changed file is told without reading it.
+    if (!info.isFile() || info.size() != facts.size ||
+        info.lastModified().toMSecsSinceEpoch() != facts.modified)
+        return false;
+    const std::optional<recipe::SourceFile> now = read(path);
+    return now && now->sha1 == facts.sha1;
+}
+
+} // namespace platform::services
