@@ -103,12 +103,8 @@ void AbstractToolDialog::onButtonClicked(components::LabelButton& button) {
 
 void AbstractToolDialog::showClickAnimation() {
     std::shared_ptr<DisplayObject> layer = stage() ? stage()->shared_from_this() : topLayer_.lock();
-    auto* top = dynamic_cast<platform::display::Stage*>(layer.get());
-    if (!top)
-        return;
-    auto animation = std::make_shared<components::ClickAnimation>();
-    animation->setPosition(top->pointerPosition().x(), top->pointerPosition().y());
-    top->addChild(animation);
+    if (auto* top = dynamic_cast<platform::display::Stage*>(layer.get()))
+        components::ClickAnimation::showAtPointer(*top);
 }
 
 std::shared_ptr<Slider> AbstractToolDialog::addSlider(const QString& labelLeft, double position,
