@@ -46,7 +46,7 @@ public:
     int imageWidth() const;
     int imageHeight() const;
     bool lockRatio() const { return lockRatio_; }
-    // The locked ratio, width / height.
+    // The locked ratio, width / height: a ratio despite its name, which the design gives it.
     double currentScale() const { return currentScale_; }
 
     // −1 while editing; 0 or more once encoding. The first value of 0 or more turns the dialog
