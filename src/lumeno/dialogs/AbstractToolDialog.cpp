@@ -34,12 +34,16 @@ constexpr int DRAGGED_FRAME = 2;
 
 std::shared_ptr<DisplayObject> dialogArt() {
     std::shared_ptr<DisplayObject> art = assets::Assets::create("ToolDialogAssets");
-    return art ? art : std::make_shared<Container>();
+    if (!art)
+        art = std::make_shared<Container>();
+    return art;
 }
 
 std::shared_ptr<Clip> takeClip(const DisplayObject& art, const std::string& name) {
     auto clip = std::dynamic_pointer_cast<Clip>(::components::takeArtPart(art, name));
-    return clip ? clip : std::make_shared<Clip>();
+    if (!clip)
+        clip = std::make_shared<Clip>();
+    return clip;
 }
 
 } // namespace

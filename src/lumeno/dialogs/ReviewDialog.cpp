@@ -16,7 +16,7 @@ ReviewDialog::ReviewDialog() {
     art_->setName("art");
     addChild(art_);
     buttonRow_ = std::make_shared<ButtonRow>(
-        BUTTON_WIDTH, [this](components::LabelButton& button) { clickButton(button.label()); });
+        BUTTON_WIDTH, [this](const components::LabelButton& button) { clickButton(button.label()); });
     buttonRow_->setName("buttonRow");
     buttonRow_->setButtons({QString::fromUtf8(SURE), QString::fromUtf8(NO_THANKS)});
     addChild(buttonRow_);

@@ -19,7 +19,9 @@ namespace {
 
 std::shared_ptr<DisplayObject> rotateArt() {
     std::shared_ptr<DisplayObject> art = assets::Assets::create("RotateDialogAssets");
-    return art ? art : std::make_shared<platform::display::Container>();
+    if (!art)
+        art = std::make_shared<platform::display::Container>();
+    return art;
 }
 
 } // namespace

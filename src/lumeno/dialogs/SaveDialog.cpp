@@ -142,7 +142,7 @@ void SaveDialog::listenToField(Axis axis) {
 
 void SaveDialog::buildButtons() {
     buttonRow_ = std::make_shared<ButtonRow>(
-        BUTTON_WIDTH, [this](components::LabelButton& button) { clickButton(button.label()); });
+        BUTTON_WIDTH, [this](const components::LabelButton& button) { clickButton(button.label()); });
     buttonRow_->setName("buttonRow");
     buttonRow_->setButtons({QString::fromLatin1(CANCEL), QString::fromLatin1(SAVE)});
     addChild(buttonRow_);

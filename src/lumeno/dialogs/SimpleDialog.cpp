@@ -44,7 +44,7 @@ void SimpleDialog::setButtons(const QStringList& labels) {
         button->addEventListener(
             platform::events::MouseEvent::CLICK,
             [this, clicked](platform::events::Event&) { clickButton(clicked->label()); });
-        buttonRow_->addChild(button);
+        buttonRow_->addChild(std::move(button));
     }
     bg_->setWidth(std::max(bg_->width(), buttonRow_->width() + ROW_ROOM));
     placeButtonRow();
