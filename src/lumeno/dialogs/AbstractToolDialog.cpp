@@ -16,7 +16,9 @@
 
 namespace lumeno::dialogs {
 
+// The kit names its modules as the application does; a leading :: picks the kit's.
 using components::Slider;
+using ::components::takeArtPart;
 using components::events::SliderEvent;
 using lumeno::events::DragEvent;
 using platform::display::Clip;
@@ -40,7 +42,7 @@ std::shared_ptr<DisplayObject> dialogArt() {
 }
 
 std::shared_ptr<Clip> takeClip(const DisplayObject& art, const std::string& name) {
-    auto clip = std::dynamic_pointer_cast<Clip>(::components::takeArtPart(art, name));
+    auto clip = std::dynamic_pointer_cast<Clip>(takeArtPart(art, name));
     if (!clip)
         clip = std::make_shared<Clip>();
     return clip;
@@ -57,7 +59,7 @@ AbstractToolDialog::AbstractToolDialog(platform::motion::FrameClock& clock,
                                        std::shared_ptr<platform::display::BitmapView> display,
                                        double processInterval, const std::shared_ptr<DisplayObject>& art)
     : ToolFrame(*art, std::move(display), BUTTON_WIDTH, 2 * PADDING),
-      messageText_(::components::takeArtPart(*art, "messageText")), moveIcon_(takeClip(*art, "moveIcon")),
+      messageText_(takeArtPart(*art, "messageText")), moveIcon_(takeClip(*art, "moveIcon")),
       processInterval_(processInterval),
       processTimer_(std::make_unique<platform::motion::Timer>(clock, processInterval)) {
     messageText_->setTakesInput(false);

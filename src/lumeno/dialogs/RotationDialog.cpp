@@ -26,8 +26,7 @@ std::shared_ptr<DisplayObject> rotateArt() {
 
 } // namespace
 
-RotationDialog::RotationDialog(platform::motion::FrameClock& clock,
-                               std::shared_ptr<::components::Image> image)
+RotationDialog::RotationDialog(platform::motion::FrameClock& clock, std::shared_ptr<Image> image)
     : AbstractToolDialog(clock, image->bitmap()), image_(std::move(image)), steps_(sourceData()),
       art_(rotateArt()), rotateLeft_(artButton("rotateLeftButton")),
       rotateRight_(artButton("rotateRightButton")), flip_(artButton("flipButton")),

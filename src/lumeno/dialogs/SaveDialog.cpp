@@ -22,6 +22,11 @@ namespace lumeno::dialogs {
 
 namespace {
 
+// The kit names its modules as the application does; a leading :: picks the kit's.
+using ::components::takeArtPart;
+using ::dialogs::DialogManager;
+// The kit's dialog event, which whoever saves listens for.
+using ::dialogs::events::DialogEvent;
 using platform::display::Clip;
 using platform::display::DisplayObject;
 using platform::display::TextField;
@@ -109,7 +114,7 @@ void SaveDialog::takeParts() {
     const DisplayObject* instance = art ? art.get() : &noArt;
     // The title keeps the art's text.
     for (const char* name : {"bg", "title", "message", "resizeControl"})
-        addChild(::components::takeArtPart(*instance, name));
+        addChild(takeArtPart(*instance, name));
     background_ = getChildByName("bg");
     message_ = partIn<TextField>(*this, "message");
     // The fields, the lock and its icon stay inside the resize control, at their art places.
@@ -224,9 +229,9 @@ void SaveDialog::toggleLock() {
 
 void SaveDialog::clickButton(const QString& label) {
     if (label == QLatin1String(CANCEL))
-        ::dialogs::DialogManager::removeDialogs();
+        DialogManager::removeDialogs();
     else if (label == QLatin1String(SAVE))
-        dispatchEvent(::dialogs::events::DialogEvent(::dialogs::events::DialogEvent::SAVE));
+        dispatchEvent(DialogEvent(DialogEvent::SAVE));
 }
 
 void SaveDialog::setProgress(int progress) {
