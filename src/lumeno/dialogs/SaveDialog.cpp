@@ -176,7 +176,9 @@ TextField& SaveDialog::fieldOf(Axis axis) {
 }
 
 int SaveDialog::maximumOf(Axis axis) {
-    return axis == Axis::Width ? maxWidth : maxHeight;
+    if (axis == Axis::Width)
+        return maxWidth;
+    return maxHeight;
 }
 
 SaveDialog::Axis SaveDialog::other(Axis axis) {
