@@ -7,10 +7,10 @@
 
 namespace lumeno::dialogs {
 
-// A tool box of three sliders over one tone operation of the picture library. Each slider's
-// position (0..1) is, as it stands, the setting the tone takes in its row's place; a tool names
-// its rows in a table and calls its tone. The settings start stale and the preview timer runs
-// from the start, so the default tone shows from the first tick, before any slider moves.
+// A tool box of three sliders over one tone operation of the picture library: a tool gives the
+// table of its rows and calls its tone. Each slider's position, 0..1, goes to the tone unchanged
+// as the setting of its row. The settings start stale and the preview timer runs from the start,
+// so the default tone shows from the first tick, before any slider moves.
 class ToneDialog : public AbstractToolDialog {
 public:
     static constexpr int ROW_COUNT = 3;
