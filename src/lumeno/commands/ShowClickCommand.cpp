@@ -6,12 +6,8 @@
 namespace lumeno::commands {
 
 void ShowClickCommand::execute() {
-    platform::display::Stage* stage = event().stage;
-    if (!stage)
-        return;
-    auto animation = std::make_shared<components::ClickAnimation>();
-    animation->setPosition(stage->pointerPosition().x(), stage->pointerPosition().y());
-    stage->addChild(animation);
+    if (platform::display::Stage* stage = event().stage)
+        components::ClickAnimation::showAtPointer(*stage);
 }
 
 } // namespace lumeno::commands

@@ -28,6 +28,12 @@ ClickAnimation::~ClickAnimation() {
     stopWatching();
 }
 
+void ClickAnimation::showAtPointer(platform::display::Stage& stage) {
+    auto animation = std::make_shared<ClickAnimation>();
+    animation->setPosition(stage.pointerPosition().x(), stage.pointerPosition().y());
+    stage.addChild(std::move(animation));
+}
+
 void ClickAnimation::watchFrames() {
     if (clock_ || !stage())
         return;

@@ -7,7 +7,8 @@
 
 namespace platform::display {
 class Clip;
-}
+class Stage;
+} // namespace platform::display
 
 namespace lumeno::components {
 
@@ -20,6 +21,9 @@ public:
 
     ClickAnimation();
     ~ClickAnimation() override;
+
+    // Plays a new one at the stage's pointer, above everything else on the stage.
+    static void showAtPointer(platform::display::Stage& stage);
 
     // The art, or nullptr when the symbol is missing (the animation then leaves at once).
     const std::shared_ptr<platform::display::Clip>& art() const { return art_; }

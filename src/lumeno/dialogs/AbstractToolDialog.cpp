@@ -16,7 +16,9 @@
 
 namespace lumeno::dialogs {
 
+// The kit names its modules as the application does; a leading :: picks the kit's.
 using components::Slider;
+using ::components::takeArtPart;
 using components::events::SliderEvent;
 using lumeno::events::DragEvent;
 using platform::display::Clip;
@@ -34,12 +36,16 @@ constexpr int DRAGGED_FRAME = 2;
 
 std::shared_ptr<DisplayObject> dialogArt() {
     std::shared_ptr<DisplayObject> art = assets::Assets::create("ToolDialogAssets");
-    return art ? art : std::make_shared<Container>();
+    if (!art)
+        art = std::make_shared<Container>();
+    return art;
 }
 
 std::shared_ptr<Clip> takeClip(const DisplayObject& art, const std::string& name) {
-    auto clip = std::dynamic_pointer_cast<Clip>(::components::takeArtPart(&art, name));
-    return clip ? clip : std::make_shared<Clip>();
+    auto clip = std::dynamic_pointer_cast<Clip>(takeArtPart(&art, name));
+    if (!clip)
+        clip = std::make_shared<Clip>();
+    return clip;
 }
 
 } // namespace
@@ -53,8 +59,8 @@ AbstractToolDialog::AbstractToolDialog(platform::motion::FrameClock& clock,
                                        std::shared_ptr<platform::display::BitmapView> display,
                                        double processInterval, const std::shared_ptr<DisplayObject>& art)
     : ToolFrame(*art, std::move(display), BUTTON_WIDTH, 2 * PADDING),
-      messageText_(::components::takeArtPart(art.get(), "messageText")),
-      moveIcon_(takeClip(*art, "moveIcon")), processInterval_(processInterval),
+      messageText_(takeArtPart(art.get(), "messageText")), moveIcon_(takeClip(*art, "moveIcon")),
+      processInterval_(processInterval),
       processTimer_(std::make_unique<platform::motion::Timer>(clock, processInterval)) {
     messageText_->setTakesInput(false);
     messageText_->setVisible(false);
@@ -103,12 +109,8 @@ void AbstractToolDialog::onButtonClicked(components::LabelButton& button) {
 
 void AbstractToolDialog::showClickAnimation() {
     std::shared_ptr<DisplayObject> layer = stage() ? stage()->shared_from_this() : topLayer_.lock();
-    auto* top = dynamic_cast<platform::display::Stage*>(layer.get());
-    if (!top)
-        return;
-    auto animation = std::make_shared<components::ClickAnimation>();
-    animation->setPosition(top->pointerPosition().x(), top->pointerPosition().y());
-    top->addChild(animation);
+    if (auto* top = dynamic_cast<platform::display::Stage*>(layer.get()))
+        components::ClickAnimation::showAtPointer(*top);
 }
 
 std::shared_ptr<Slider> AbstractToolDialog::addSlider(const QString& labelLeft, double position,

@@ -34,7 +34,8 @@ public:
     static constexpr int PADDING = 10;
     static constexpr int SIDE_PADDING = 10;
     static constexpr int BUTTON_WIDTH = 90;
-    static constexpr double PROCESS_INTERVAL = 150;
+    // For tools that do not give their own interval.
+    static constexpr double DEFAULT_PROCESS_INTERVAL = 150;
     static constexpr int DEFAULT_WIDTH = 400;
     static constexpr int DEFAULT_HEIGHT = 200;
     static constexpr double FIRST_SLIDER_Y = 40;
@@ -62,7 +63,7 @@ public:
 protected:
     AbstractToolDialog(platform::motion::FrameClock& clock,
                        std::shared_ptr<platform::display::BitmapView> display,
-                       double processInterval = PROCESS_INTERVAL);
+                       double processInterval = DEFAULT_PROCESS_INTERVAL);
 
     void setSettingsDirty(bool dirty) { settingsDirty_ = dirty; }
     // A slider of the dialog's width less three side paddings, at the side padding, stacked

@@ -6,9 +6,17 @@
 
 namespace lumeno::dialogs {
 
+namespace {
+
+// Named apart from TITLE and HEIGHT: inside the class those are the red-eye tool's.
+constexpr const char* BLEMISH_TITLE = "Blemish Remover";
+constexpr int BLEMISH_HEIGHT = 250;
+
+} // namespace
+
 BlemishToolDialog::BlemishToolDialog(platform::motion::FrameClock& clock,
                                      const std::shared_ptr<view::ImageView>& imageView)
-    : RedEyeToolDialog(clock, imageView, TITLE, HEIGHT) {}
+    : RedEyeToolDialog(clock, imageView, BLEMISH_TITLE, BLEMISH_HEIGHT) {}
 
 // The feedback comes first, while the dialog is still on screen.
 void BlemishToolDialog::onButtonClicked(components::LabelButton& button) {

@@ -9,9 +9,6 @@ namespace lumeno::dialogs {
 // on the result of the ones before. Every button shows the click animation.
 class BlemishToolDialog : public RedEyeToolDialog {
 public:
-    static constexpr const char* TITLE = "Blemish Remover";
-    static constexpr int HEIGHT = 250;
-
     BlemishToolDialog(platform::motion::FrameClock& clock, const std::shared_ptr<view::ImageView>& imageView);
 
     void onButtonClicked(components::LabelButton& button) override;

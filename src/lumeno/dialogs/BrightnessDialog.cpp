@@ -12,7 +12,7 @@ using tools::BrightnessContrast;
 BrightnessDialog::BrightnessDialog(platform::motion::FrameClock& clock,
                                    std::shared_ptr<platform::display::BitmapView> display)
     : AbstractToolDialog(clock, std::move(display)) {
-    setSize(::lib::utils::Devices::isTablet() ? 500 : 300, 240);
+    setSize(lib::utils::Devices::isTablet() ? 500 : 300, 240);
     processTimer()->start();
     setTitle(TITLE);
     brightnessSlider_ = addSlider("Brightness", 0.5, [this](double position) {

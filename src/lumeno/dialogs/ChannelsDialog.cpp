@@ -31,7 +31,7 @@ ChannelsDialog::ChannelsDialog(platform::motion::FrameClock& clock,
     toggles_[0] = toggles_[5] = toggles_[10] = true;
     for (int index = 0; index < TOGGLE_COUNT; ++index) {
         std::shared_ptr<Clip> clip = assets::Assets::part<Clip>(*grid_, "toggle" + std::to_string(index));
-        toggleClips_[index] = clip ? clip : std::make_shared<Clip>();
+        toggleClips_[index] = clip ? std::move(clip) : std::make_shared<Clip>();
         // The toggle takes the click, whichever of its drawings is under the pointer.
         toggleClips_[index]->setChildrenTakeInput(false);
         toggleClips_[index]->addEventListener(MouseEvent::CLICK, [this, index](Event&) { flip(index); });

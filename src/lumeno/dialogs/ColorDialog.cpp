@@ -12,7 +12,7 @@ using tools::SaturationHue;
 ColorDialog::ColorDialog(platform::motion::FrameClock& clock,
                          std::shared_ptr<platform::display::BitmapView> display)
     : AbstractToolDialog(clock, std::move(display)) {
-    setSize(::lib::utils::Devices::isTablet() ? 500 : 300, 240);
+    setSize(lib::utils::Devices::isTablet() ? 500 : 300, 240);
     processTimer()->start();
     setTitle(TITLE);
     saturationSlider_ = addSlider(

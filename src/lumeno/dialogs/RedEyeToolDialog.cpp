@@ -17,6 +17,8 @@
 
 namespace lumeno::dialogs {
 
+// The kit names its modules as the application does; a leading :: picks the kit's.
+using ::components::takeArtPart;
 using lumeno::events::ToolDialogEvent;
 using lumeno::view::ImageView;
 using lumeno::view::events::ImageViewEvent;
@@ -76,7 +78,7 @@ void RedEyeToolDialog::addBrushes() {
     brushContainer_->setPosition(BRUSH_X, BRUSH_Y + messageText()->height());
     addChild(brushContainer_);
     for (int index = 0; index < BRUSH_COUNT; ++index) {
-        brushes_[index] = ::components::takeArtPart(art.get(), "brush" + std::to_string(index));
+        brushes_[index] = takeArtPart(art.get(), "brush" + std::to_string(index));
         brushContainer_->addChild(brushes_[index]);
         // A finger sliding along the row chooses as it goes, like a press.
         for (const char* type : {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_MOVE})

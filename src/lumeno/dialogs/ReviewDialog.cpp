@@ -8,6 +8,10 @@
 
 namespace lumeno::dialogs {
 
+// The kit names its modules as the application does; a leading :: picks the kit's.
+using ::dialogs::DialogManager;
+using lib::dialogs::events::DialogEvent;
+
 ReviewDialog::ReviewDialog() {
     art_ = assets::Assets::create("ReviewDialogAssets");
     // Without its art the prompt still offers its buttons, rather than failing to show.
@@ -16,7 +20,7 @@ ReviewDialog::ReviewDialog() {
     art_->setName("art");
     addChild(art_);
     buttonRow_ = std::make_shared<ButtonRow>(
-        BUTTON_WIDTH, [this](components::LabelButton& button) { clickButton(button.label()); });
+        BUTTON_WIDTH, [this](const components::LabelButton& button) { clickButton(button.label()); });
     buttonRow_->setName("buttonRow");
     buttonRow_->setButtons({QString::fromUtf8(SURE), QString::fromUtf8(NO_THANKS)});
     addChild(buttonRow_);
@@ -34,8 +38,8 @@ void ReviewDialog::clickButton(const QString& label) {
     const std::shared_ptr<DisplayObject> keepAlive = weak_from_this().lock();
     // Every button but the refusal is an agreement.
     if (label != QString::fromUtf8(NO_THANKS))
-        dispatchEvent(lib::dialogs::events::DialogEvent(lib::dialogs::events::DialogEvent::CONFIRM));
-    dispatchEvent(platform::events::Event(::dialogs::DialogManager::CANCEL));
+        dispatchEvent(DialogEvent(DialogEvent::CONFIRM));
+    dispatchEvent(platform::events::Event(DialogManager::CANCEL));
 }
 
 } // namespace lumeno::dialogs

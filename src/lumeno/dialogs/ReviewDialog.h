@@ -16,9 +16,8 @@ class ButtonRow;
 // itself and touches no model.
 //
 // The export shows it after a completed save, by class and without the lock, so that each
-// showing is a new prompt with a new ReviewDialogMediator:
-//
-//     ::dialogs::DialogManager::showDialog<lumeno::dialogs::ReviewDialog>();
+// showing is a new prompt with a new ReviewDialogMediator: the kit's
+// DialogManager::showDialog<lumeno::dialogs::ReviewDialog>().
 class ReviewDialog : public view::AbstractView {
 public:
     static constexpr const char* SURE = "Sure";

@@ -5,12 +5,13 @@
 
 namespace lumeno::dialogs {
 
+using lib::dialogs::events::DialogEvent;
+
 void ReviewDialogMediator::onRegister() {
     model().reviewPrompt = true;
-    listenToView<lib::dialogs::events::DialogEvent>(
-        lib::dialogs::events::DialogEvent::CONFIRM, [this](lib::dialogs::events::DialogEvent&) {
-            sendOnBus(events::CommandEvent(events::CommandEvent::REVIEW_APP));
-        });
+    listenToView<DialogEvent>(DialogEvent::CONFIRM, [this](DialogEvent&) {
+        sendOnBus(events::CommandEvent(events::CommandEvent::REVIEW_APP));
+    });
 }
 
 } // namespace lumeno::dialogs

@@ -19,13 +19,14 @@ namespace {
 
 std::shared_ptr<DisplayObject> rotateArt() {
     std::shared_ptr<DisplayObject> art = assets::Assets::create("RotateDialogAssets");
-    return art ? art : std::make_shared<platform::display::Container>();
+    if (!art)
+        art = std::make_shared<platform::display::Container>();
+    return art;
 }
 
 } // namespace
 
-RotationDialog::RotationDialog(platform::motion::FrameClock& clock,
-                               std::shared_ptr<::components::Image> image)
+RotationDialog::RotationDialog(platform::motion::FrameClock& clock, std::shared_ptr<Image> image)
     : AbstractToolDialog(clock, image->bitmap()), image_(std::move(image)), steps_(sourceData()),
       art_(rotateArt()), rotateLeft_(artButton("rotateLeftButton")),
       rotateRight_(artButton("rotateRightButton")), flip_(artButton("flipButton")),

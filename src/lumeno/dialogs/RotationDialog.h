@@ -18,12 +18,15 @@ namespace lumeno::dialogs {
 // that picture as it is, even when no step was made.
 class RotationDialog : public AbstractToolDialog {
 public:
+    // The kit's fitted image component; the application's components are another module.
+    using Image = ::components::Image;
+
     static constexpr const char* TITLE = "Rotation";
     static constexpr int WIDTH = 230;
     static constexpr int HEIGHT = 310;
     static constexpr double ART_Y = 60;
 
-    RotationDialog(platform::motion::FrameClock& clock, std::shared_ptr<::components::Image> image);
+    RotationDialog(platform::motion::FrameClock& clock, std::shared_ptr<Image> image);
 
     void setSize(double width = 0, double height = 0) override;
     void onButtonClicked(components::LabelButton& button) override;
@@ -47,7 +50,7 @@ private:
     void showStep();
     void placeArt();
 
-    std::shared_ptr<::components::Image> image_;
+    std::shared_ptr<Image> image_;
     tools::RotationSteps steps_;
     std::shared_ptr<platform::display::DisplayObject> art_;
     std::shared_ptr<platform::display::DisplayObject> rotateLeft_;

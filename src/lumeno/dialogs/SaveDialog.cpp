@@ -22,6 +22,11 @@ namespace lumeno::dialogs {
 
 namespace {
 
+// The kit names its modules as the application does; a leading :: picks the kit's.
+using ::components::takeArtPart;
+using ::dialogs::DialogManager;
+// The kit's dialog event, which whoever saves listens for.
+using ::dialogs::events::DialogEvent;
 using platform::display::Clip;
 using platform::display::DisplayObject;
 using platform::display::TextField;
@@ -109,7 +114,7 @@ void SaveDialog::takeParts() {
     const DisplayObject* instance = art ? art.get() : &noArt;
     // The title keeps the art's text.
     for (const char* name : {"bg", "title", "message", "resizeControl"})
-        addChild(::components::takeArtPart(instance, name));
+        addChild(takeArtPart(instance, name));
     background_ = getChildByName("bg");
     message_ = partIn<TextField>(*this, "message");
     // The fields, the lock and its icon stay inside the resize control, at their art places.
@@ -121,33 +126,28 @@ void SaveDialog::takeParts() {
     partIn<platform::display::StateButton>(*resizeControl_, "lockButton")
         ->addEventListener(platform::events::MouseEvent::CLICK,
                            [this](platform::events::Event&) { toggleLock(); });
-    for (auto* field : {widthText_.get(), heightText_.get()}) {
-        field->setEditable(true);
-        listenToField(*field);
+    for (Axis axis : {Axis::Width, Axis::Height}) {
+        fieldOf(axis).setEditable(true);
+        listenToField(axis);
     }
 }
 
-void SaveDialog::listenToField(TextField& field) {
+void SaveDialog::listenToField(Axis axis) {
+    TextField& field = fieldOf(axis);
     field.setKeyFilter(&SaveDialog::acceptsSizeKey);
-    const bool isWidth = &field == widthText_.get();
     field.addEventListener(platform::events::FocusEvent::FOCUS_OUT,
-                           [this, isWidth](platform::events::Event&) {
-                               if (isWidth)
-                                   checkEditedWidth();
-                               else
-                                   checkEditedHeight();
-                           });
+                           [this, axis](platform::events::Event&) { checkEditedSide(axis); });
     // Tab goes to the other field, so the keyboard alone can set both sides.
-    field.addEventListener(KeyboardEvent::KEY_DOWN, [this, isWidth](platform::events::Event& event) {
+    field.addEventListener(KeyboardEvent::KEY_DOWN, [this, axis](platform::events::Event& event) {
         const int key = static_cast<KeyboardEvent&>(event).key();
         if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && stage())
-            stage()->setFocus(isWidth ? heightText_.get() : widthText_.get());
+            stage()->setFocus(&fieldOf(other(axis)));
     });
 }
 
 void SaveDialog::buildButtons() {
     buttonRow_ = std::make_shared<ButtonRow>(
-        BUTTON_WIDTH, [this](components::LabelButton& button) { clickButton(button.label()); });
+        BUTTON_WIDTH, [this](const components::LabelButton& button) { clickButton(button.label()); });
     buttonRow_->setName("buttonRow");
     buttonRow_->setButtons({QString::fromLatin1(CANCEL), QString::fromLatin1(SAVE)});
     addChild(buttonRow_);
@@ -171,43 +171,54 @@ bool SaveDialog::acceptsSizeKey(const KeyboardEvent& key) {
            std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+TextField& SaveDialog::fieldOf(Axis axis) {
+    return axis == Axis::Width ? *widthText_ : *heightText_;
+}
+
+int SaveDialog::maximumOf(Axis axis) {
+    if (axis == Axis::Width)
+        return maxWidth;
+    return maxHeight;
+}
+
+SaveDialog::Axis SaveDialog::other(Axis axis) {
+    return axis == Axis::Width ? Axis::Height : Axis::Width;
+}
+
+// Divides or multiplies by the ratio as the axis asks rather than multiplying by an inverse,
+// which could round a side differently.
+int SaveDialog::lockedSideFrom(Axis axis, int side) const {
+    return roundSide(axis == Axis::Width ? side / currentScale_ : side * currentScale_);
+}
+
 void SaveDialog::limitOpeningSize() {
-    if (imageWidth() > maxWidth) {
-        showSide(*widthText_, maxWidth);
-        if (lockRatio_)
-            showSide(*heightText_, roundSide(imageWidth() / currentScale_));
-    }
-    if (imageHeight() > maxHeight) {
-        showSide(*heightText_, maxHeight);
-        if (lockRatio_)
-            showSide(*widthText_, roundSide(imageHeight() * currentScale_));
-    }
+    for (Axis axis : {Axis::Width, Axis::Height})
+        limitOpeningSide(axis);
 }
 
-void SaveDialog::checkEditedWidth() {
-    showSide(*widthText_, std::clamp(imageWidth(), MINIMUM_SIDE, maxWidth));
-    if (!lockRatio_)
+void SaveDialog::limitOpeningSide(Axis axis) {
+    if (sideIn(fieldOf(axis)) <= maximumOf(axis))
         return;
-    const int height = roundSide(imageWidth() / currentScale_);
-    if (height <= maxHeight) {
-        showSide(*heightText_, height);
-        return;
-    }
-    showSide(*heightText_, maxHeight);
-    showSide(*widthText_, roundSide(maxHeight * currentScale_));
+    showSide(fieldOf(axis), maximumOf(axis));
+    if (lockRatio_)
+        showSide(fieldOf(other(axis)), lockedSideFrom(axis, maximumOf(axis)));
 }
 
-void SaveDialog::checkEditedHeight() {
-    showSide(*heightText_, std::clamp(imageHeight(), MINIMUM_SIDE, maxHeight));
+// Under the lock, a side that would follow past its maximum takes the maximum, and the edited side
+// follows it instead.
+void SaveDialog::checkEditedSide(Axis axis) {
+    TextField& edited = fieldOf(axis);
+    showSide(edited, std::clamp(sideIn(edited), MINIMUM_SIDE, maximumOf(axis)));
     if (!lockRatio_)
         return;
-    const int width = roundSide(imageHeight() * currentScale_);
-    if (width <= maxWidth) {
-        showSide(*widthText_, width);
+    const Axis follower = other(axis);
+    const int following = lockedSideFrom(axis, sideIn(edited));
+    if (following <= maximumOf(follower)) {
+        showSide(fieldOf(follower), following);
         return;
     }
-    showSide(*widthText_, maxWidth);
-    showSide(*heightText_, roundSide(maxWidth / currentScale_));
+    showSide(fieldOf(follower), maximumOf(follower));
+    showSide(edited, lockedSideFrom(follower, maximumOf(follower)));
 }
 
 void SaveDialog::toggleLock() {
@@ -220,9 +231,9 @@ void SaveDialog::toggleLock() {
 
 void SaveDialog::clickButton(const QString& label) {
     if (label == QLatin1String(CANCEL))
-        ::dialogs::DialogManager::removeDialogs();
+        DialogManager::removeDialogs();
     else if (label == QLatin1String(SAVE))
-        dispatchEvent(::dialogs::events::DialogEvent(::dialogs::events::DialogEvent::SAVE));
+        dispatchEvent(DialogEvent(DialogEvent::SAVE));
 }
 
 void SaveDialog::setProgress(int progress) {

@@ -46,7 +46,7 @@ public:
     int imageWidth() const;
     int imageHeight() const;
     bool lockRatio() const { return lockRatio_; }
-    // The locked ratio, width / height.
+    // The locked ratio, width / height: a ratio despite its name, which the design gives it.
     double currentScale() const { return currentScale_; }
 
     // −1 while editing; 0 or more once encoding. The first value of 0 or more turns the dialog
@@ -61,12 +61,19 @@ public:
     static bool acceptsSizeKey(const platform::events::KeyboardEvent& key);
 
 private:
+    enum class Axis { Width, Height };
+
     void takeParts();
     void buildButtons();
-    void listenToField(platform::display::TextField& field);
+    platform::display::TextField& fieldOf(Axis axis);
+    static int maximumOf(Axis axis);
+    static Axis other(Axis axis);
+    // The other axis's side that the locked ratio gives for this side on axis.
+    int lockedSideFrom(Axis axis, int side) const;
+    void listenToField(Axis axis);
     void limitOpeningSize();
-    void checkEditedWidth();
-    void checkEditedHeight();
+    void limitOpeningSide(Axis axis);
+    void checkEditedSide(Axis axis);
     void toggleLock();
     void clickButton(const QString& label);
     void startEncoding();

@@ -1,36 +1,29 @@
 #pragma once
 
-#include "lumeno/dialogs/AbstractToolDialog.h"
+#include "lumeno/dialogs/ToneDialog.h"
 
 namespace lumeno::dialogs {
 
 // Tones the whole photo brown: Color sets how much red is added, Contrast the weight of the
 // channel mix (lighter or darker) and Offset how much green is added or taken away. The photo
 // shows the default toning from the first timer tick, before any slider moves.
-class SepiaDialog : public AbstractToolDialog {
+class SepiaDialog : public ToneDialog {
 public:
     static constexpr const char* TITLE = "Advanced Sepia";
-    static constexpr double SLIDER_ROW_Y[] = {40, 100, 160};
 
     SepiaDialog(platform::motion::FrameClock& clock, std::shared_ptr<platform::display::BitmapView> display);
 
-    void applyChanges(bool force = false) override;
-
     // Each is its slider's position, 0..1.
-    double color() const { return color_; }
-    double contrast() const { return contrast_; }
-    double offset() const { return offset_; }
-    const std::shared_ptr<components::Slider>& colorSlider() const { return colorSlider_; }
-    const std::shared_ptr<components::Slider>& contrastSlider() const { return contrastSlider_; }
-    const std::shared_ptr<components::Slider>& offsetSlider() const { return offsetSlider_; }
+    double color() const { return settings()[0]; }
+    double contrast() const { return settings()[1]; }
+    double offset() const { return settings()[2]; }
+    const std::shared_ptr<components::Slider>& colorSlider() const { return slider(0); }
+    const std::shared_ptr<components::Slider>& contrastSlider() const { return slider(1); }
+    const std::shared_ptr<components::Slider>& offsetSlider() const { return slider(2); }
 
 private:
-    double color_;
-    double contrast_;
-    double offset_;
-    std::shared_ptr<components::Slider> colorSlider_;
-    std::shared_ptr<components::Slider> contrastSlider_;
-    std::shared_ptr<components::Slider> offsetSlider_;
+    void tone(raster::BitmapData& target, const raster::BitmapData& source,
+              const Settings& values) const override;
 };
 
 } // namespace lumeno::dialogs

@@ -18,7 +18,7 @@ SharpnessDialog::SharpnessDialog(platform::motion::FrameClock& clock,
                                  std::shared_ptr<platform::display::BitmapView> display)
     : AbstractToolDialog(clock, std::move(display), PROCESS_INTERVAL),
       sharpness_(Sharpness::sharpnessAt(INITIAL_POSITION)) {
-    setSize(::lib::utils::Devices::isTablet() ? 500 : 360, 180);
+    setSize(lib::utils::Devices::isTablet() ? 500 : 360, 180);
     processTimer()->start();
     setTitle(TITLE);
     sharpnessSlider_ = addSlider(

@@ -11,6 +11,10 @@
 
 namespace lumeno::dialogs {
 
+// The kit names its modules as the application does; a leading :: picks the kit's.
+using ::components::takeArtPart;
+using ::dialogs::DialogManager;
+
 namespace {
 
 // The row sits this much left of the panel's centre, as the art of every dialog row does.
@@ -20,8 +24,8 @@ constexpr double ROW_SHIFT = 3;
 
 SimpleDialog::SimpleDialog() {
     const auto art = assets::Assets::create("SimpleDialogAssets");
-    bg_ = ::components::takeArtPart<platform::display::DisplayObject>(art.get(), "bg");
-    message_ = ::components::takeArtPart<platform::display::TextField>(art.get(), "message");
+    bg_ = takeArtPart<platform::display::DisplayObject>(art.get(), "bg");
+    message_ = takeArtPart<platform::display::TextField>(art.get(), "message");
     message_->setText({});
     addChild(bg_);
     addChild(message_);
@@ -44,7 +48,7 @@ void SimpleDialog::setButtons(const QStringList& labels) {
         button->addEventListener(
             platform::events::MouseEvent::CLICK,
             [this, clicked](platform::events::Event&) { clickButton(clicked->label()); });
-        buttonRow_->addChild(button);
+        buttonRow_->addChild(std::move(button));
     }
     bg_->setWidth(std::max(bg_->width(), buttonRow_->width() + ROW_ROOM));
     placeButtonRow();
@@ -65,7 +69,7 @@ void SimpleDialog::placeButtonRow() {
 
 void SimpleDialog::clickButton(const QString& label) {
     dispatchEvent(events::DialogEvent(events::DialogEvent::BUTTON_CLICKED, label.toStdString()));
-    ::dialogs::DialogManager::removeDialogs();
+    DialogManager::removeDialogs();
 }
 
 } // namespace lumeno::dialogs

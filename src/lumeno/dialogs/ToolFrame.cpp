@@ -14,6 +14,9 @@
 
 namespace lumeno::dialogs {
 
+// The kit names its modules as the application does; a leading :: picks the kit's.
+using ::components::takeArtPart;
+using ::dialogs::DialogManager;
 using lumeno::events::ToolDialogEvent;
 using platform::display::BitmapView;
 using platform::display::DisplayObject;
@@ -24,8 +27,8 @@ using platform::events::MouseEvent;
 
 ToolFrame::ToolFrame(const DisplayObject& art, std::shared_ptr<BitmapView> display, double buttonWidth,
                      double buttonsAboveFoot)
-    : sourceBitmap_(std::move(display)), bg_(::components::takeArtPart(&art, "bg")),
-      titleText_(::components::takeArtPart(&art, "titleText")),
+    : sourceBitmap_(std::move(display)), bg_(takeArtPart(&art, "bg")),
+      titleText_(takeArtPart(&art, "titleText")),
       buttonContainer_(std::make_shared<ButtonRow>(buttonWidth,
                                                    [this](components::LabelButton& button) {
                                                        // The host may let go of the frame while it
@@ -112,7 +115,7 @@ void ToolFrame::stopListeningToKeys() {
 void ToolFrame::onKey(KeyboardEvent& event) {
     // A modal dialog covers the tool, and Return belongs to a text field that is being edited.
     auto* field = dynamic_cast<platform::display::TextField*>(event.target());
-    if (::dialogs::DialogManager::isShowing() || (field && field->isEditable()))
+    if (DialogManager::isShowing() || (field && field->isEditable()))
         return;
     if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
         press(APPLY);

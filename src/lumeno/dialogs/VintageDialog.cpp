@@ -1,32 +1,30 @@
 #include "lumeno/dialogs/VintageDialog.h"
 
-#include "kit/lib/utils/Devices.h"
-#include "lumeno/components/Slider.h"
-#include "platform/motion/Timer.h"
-
 namespace lumeno::dialogs {
 
 using tools::VintageTone;
 
+namespace {
+
+constexpr ToneDialog::Layout LAYOUT{VintageDialog::TITLE,
+                                    320,
+                                    {{{"Age", VintageTone::DEFAULT_AGE},
+                                      {"Vignette", VintageTone::DEFAULT_VIGNETTE},
+                                      {"Film Grain", VintageTone::DEFAULT_GRAIN}}},
+                                    false};
+
+} // namespace
+
+// The base cannot preview yet: the grain texture is made after it.
 VintageDialog::VintageDialog(platform::motion::FrameClock& clock,
                              std::shared_ptr<platform::display::BitmapView> display)
-    : AbstractToolDialog(clock, std::move(display)), age_(VintageTone::DEFAULT_AGE),
-      vignette_(VintageTone::DEFAULT_VIGNETTE), grain_(VintageTone::DEFAULT_GRAIN) {
-    setSize(::lib::utils::Devices::isTablet() ? 500 : 300, 320);
-    processTimer()->start();
-    setTitle(TITLE);
-    ageSlider_ = addSlider("Age", age_, [this](double position) { age_ = position; });
-    vignetteSlider_ = addSlider("Vignette", vignette_, [this](double position) { vignette_ = position; });
-    grainSlider_ = addSlider("Film Grain", grain_, [this](double position) { grain_ = position; });
-    setSettingsDirty(true);
+    : ToneDialog(clock, std::move(display), LAYOUT) {
     applyChanges();
 }
 
-void VintageDialog::applyChanges(bool) {
-    if (!settingsDirty())
-        return;
-    tone_.apply(*workingData(), *sourceData(), age_, vignette_, grain_);
-    setSettingsDirty(false);
+void VintageDialog::tone(raster::BitmapData& target, const raster::BitmapData& source,
+                         const Settings& values) const {
+    tone_.apply(target, source, values[0], values[1], values[2]);
 }
 
 } // namespace lumeno::dialogs

@@ -227,7 +227,7 @@ TEST_F(ToolDialogFrame, PreviewsAtMostOncePerIntervalAndOnlyWhenStale) {
     EXPECT_GE(dialog->previews, 6);
     EXPECT_LE(dialog->previews, 7);
 
-    clock.advance(AbstractToolDialog::PROCESS_INTERVAL);
+    clock.advance(AbstractToolDialog::DEFAULT_PROCESS_INTERVAL);
     const int afterDrag = dialog->previews;
     EXPECT_EQ(dialog->workingData()->getPixel(0, 0), LevelDialog::grey(255)) << "the last position is shown";
     clock.advance(1000);
@@ -237,7 +237,7 @@ TEST_F(ToolDialogFrame, PreviewsAtMostOncePerIntervalAndOnlyWhenStale) {
 TEST_F(ToolDialogFrame, AnApplyWithinOneIntervalOfAChangeHandsOverThePreviousPreview) {
     auto dialog = open<LevelDialog>();
     slide(*dialog->slider, 1);
-    clock.advance(AbstractToolDialog::PROCESS_INTERVAL);
+    clock.advance(AbstractToolDialog::DEFAULT_PROCESS_INTERVAL);
     slide(*dialog->slider, 0.2);
     tapButton(*dialog, "Apply");
     ASSERT_EQ(outcomes.size(), 1u);

@@ -140,7 +140,7 @@ TEST_F(BrightnessContrast, MapsTheBrightnessSliderTruncatingTowardZero) {
     EXPECT_EQ(dialog->brightness(), 37);
     EXPECT_FALSE(dialog->contrast());
 
-    clock.advance(AbstractToolDialog::PROCESS_INTERVAL);
+    clock.advance(AbstractToolDialog::DEFAULT_PROCESS_INTERVAL);
     const std::uint32_t grey = dialog->workingData()->getPixel(0, 5);
     EXPECT_EQ(grey, 0xFF000000u | (0x60 + 37) << 16 | (0x70 + 37) << 8 | (0x80 + 37));
     EXPECT_TRUE(samePixels(*photo, *stripes())) << "the source stays untouched";
@@ -151,7 +151,7 @@ TEST_F(BrightnessContrast, TheContrastAloneLeavesTheBrightnessOut) {
     slide(*dialog->contrastSlider(), 1);
     EXPECT_FALSE(dialog->brightness());
     EXPECT_DOUBLE_EQ(*dialog->contrast(), 1);
-    clock.advance(AbstractToolDialog::PROCESS_INTERVAL);
+    clock.advance(AbstractToolDialog::DEFAULT_PROCESS_INTERVAL);
     // v + 1·(v − 128) for each channel of 0x607080.
     EXPECT_EQ(dialog->workingData()->getPixel(0, 5), 0xFF406080u);
 }
@@ -161,7 +161,7 @@ using ColorBalance = DialogTest;
 TEST_F(ColorBalance, NoSaturationTurnsThePhotoGrey) {
     auto dialog = open<ColorDialog>();
     slide(*dialog->saturationSlider(), 0);
-    clock.advance(AbstractToolDialog::PROCESS_INTERVAL);
+    clock.advance(AbstractToolDialog::DEFAULT_PROCESS_INTERVAL);
     EXPECT_DOUBLE_EQ(*dialog->saturation(), 0);
     EXPECT_FALSE(dialog->hue());
     for (int y = 0; y < photo->height(); ++y) {
@@ -176,7 +176,7 @@ TEST_F(ColorBalance, TheMiddleSaturationAndEitherEndOfTheHueAreTheIdentity) {
     slide(*dialog->saturationSlider(), 0);
     slide(*dialog->saturationSlider(), 0.5);
     slide(*dialog->hueSlider(), 1);
-    clock.advance(AbstractToolDialog::PROCESS_INTERVAL);
+    clock.advance(AbstractToolDialog::DEFAULT_PROCESS_INTERVAL);
     EXPECT_DOUBLE_EQ(*dialog->saturation(), 1);
     EXPECT_DOUBLE_EQ(*dialog->hue(), 360);
     EXPECT_TRUE(samePixels(*dialog->workingData(), *photo));
