@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace raster {
 namespace {
 
@@ -50,6 +53,18 @@ struct Shift {
     int dy;
 };
 
+void PrintTo(const Shift& shift, std::ostream* os) {
+    *os << "by (" << shift.dx << ", " << shift.dy << ")";
+}
+
+// "Right2Up1": where the copy lands, relative to where it comes from.
+std::string shiftName(const testing::TestParamInfo<Shift>& info) {
+    const auto part = [](int by, const char* less, const char* more) {
+        return by == 0 ? std::string() : (by < 0 ? less : more) + std::to_string(std::abs(by));
+    };
+    return part(info.param.dx, "Left", "Right") + part(info.param.dy, "Up", "Down");
+}
+
 class CopyWithinOneBitmap : public testing::TestWithParam<Shift> {};
 
 TEST_P(CopyWithinOneBitmap, MatchesCopyingFromASnapshot) {
@@ -65,7 +80,8 @@ TEST_P(CopyWithinOneBitmap, MatchesCopyingFromASnapshot) {
 
 INSTANTIATE_TEST_SUITE_P(Overlaps, CopyWithinOneBitmap,
                          testing::Values(Shift{1, 1}, Shift{-1, -1}, Shift{2, -1}, Shift{-2, 1}, Shift{0, 2},
-                                         Shift{0, -2}, Shift{1, 0}, Shift{-1, 0}));
+                                         Shift{0, -2}, Shift{1, 0}, Shift{-1, 0}),
+                         shiftName);
 
 } // namespace
 } // namespace raster

@@ -29,6 +29,10 @@ struct MatrixCase {
     Matrix matrix;
 };
 
+void PrintTo(const MatrixCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ColorMatrixRule : public testing::TestWithParam<MatrixCase> {};
 
 // Every channel of every pixel matches the double-precision rule, except where the exact value

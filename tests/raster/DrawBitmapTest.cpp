@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace raster {
 namespace {
@@ -82,6 +83,10 @@ struct OverlayCase {
     int expected;
 };
 
+void PrintTo(const OverlayCase& c, std::ostream* os) {
+    *os << "base " << c.base << ", overlay " << c.top << " at alpha " << c.alpha;
+}
+
 class OverlayBlend : public testing::TestWithParam<OverlayCase> {};
 
 TEST_P(OverlayBlend, MovesTowardsTheOverlayValueByAlpha) {
@@ -102,7 +107,12 @@ INSTANTIATE_TEST_SUITE_P(Levels, OverlayBlend,
                                          OverlayCase{200, 255, 1, 255},
                                          OverlayCase{200, 0, 0.75, 159}, // 200 + 0.75·(145 − 200)
                                          OverlayCase{60, 0, 0, 60},
-                                         OverlayCase{127, 255, 0.5, 191})); // 127 + 0.5·(254 − 127), half up
+                                         OverlayCase{127, 255, 0.5, 191}), // 127 + 0.5·(254 − 127), half up
+                         [](const auto& info) {
+                             const OverlayCase& c = info.param;
+                             return "Base" + std::to_string(c.base) + "Overlay" + std::to_string(c.top) +
+                                    "Alpha" + std::to_string(std::lround(c.alpha * 100)) + "Percent";
+                         });
 
 TEST(DrawBitmap, TransformWithoutInverseDrawsNothing) {
     BitmapData source(2, 2, false, 0xFFFFFFFF);

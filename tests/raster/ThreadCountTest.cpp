@@ -26,6 +26,10 @@ struct Operation {
     std::function<BitmapPtr(const BitmapData&)> run;
 };
 
+void PrintTo(const Operation& operation, std::ostream* os) {
+    *os << operation.name;
+}
+
 BitmapPtr filtered(const BitmapData& source, const BitmapFilter& filter) {
     auto target = std::make_shared<BitmapData>(source.width(), source.height());
     filter.apply(*target, source);

@@ -16,6 +16,10 @@ struct Screen {
     double dpi;
 };
 
+inline void PrintTo(const Screen& screen, std::ostream* os) {
+    *os << screen.name;
+}
+
 // A desktop window and a narrow phone screen: the two layouts a person should look at.
 inline constexpr Screen SCREENS[] = {{"Desktop", "desktop-1280x800", 1280, 800, 96},
                                      {"Phone", "phone-480x800", 480, 800, 160}};

@@ -40,6 +40,10 @@ struct SliderDialogCase {
     std::vector<double> positions;
 };
 
+void PrintTo(const SliderDialogCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SliderDialogs : public DialogTest, public testing::WithParamInterface<SliderDialogCase> {
 public:
     template <class Dialog> static std::shared_ptr<AbstractToolDialog> opener(DialogTest& test) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace geom {
 namespace {
@@ -151,6 +153,22 @@ struct ChannelCase {
     std::uint32_t out;
 };
 
+void PrintTo(const ChannelCase& c, std::ostream* os) {
+    char text[64];
+    std::snprintf(text, sizeof text, "masks %d, %d, %d, %d on 0x%08X", c.masks[0], c.masks[1], c.masks[2],
+                  c.masks[3], static_cast<unsigned>(c.in));
+    *os << text;
+}
+
+// "Masks1_2_4_15On10203040": the four masks and the pixel they take.
+std::string channelCaseName(const testing::TestParamInfo<ChannelCase>& info) {
+    const ChannelCase& c = info.param;
+    char name[64];
+    std::snprintf(name, sizeof name, "Masks%d_%d_%d_%dOn%08X", c.masks[0], c.masks[1], c.masks[2], c.masks[3],
+                  static_cast<unsigned>(c.in));
+    return name;
+}
+
 class SetChannels : public testing::TestWithParam<ChannelCase> {};
 
 TEST_P(SetChannels, SumsTheNamedSources) {
@@ -169,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(Masks, SetChannels,
                                          ChannelCase{{3, 2, 4, 8}, 0xFF604020, 0xFFA04020},
                                          ChannelCase{{3, 2, 4, 8}, 0xFFC0A020, 0xFFFFA020},
                                          ChannelCase{{0, 4, 1, 8}, 0xFF604020, 0xFF002060},
-                                         ChannelCase{{16 | 1, 2, 4, 8}, 0xFF604020, 0xFF604020}));
+                                         ChannelCase{{16 | 1, 2, 4, 8}, 0xFF604020, 0xFF604020}),
+                         channelCaseName);
 
 } // namespace
 } // namespace geom
