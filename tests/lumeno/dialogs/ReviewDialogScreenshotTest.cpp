@@ -5,18 +5,21 @@
 
 // Renders the review prompt over the dimmed workspace into the build tree's screenshots/ folder,
 // to look at, on a desktop window and on a phone screen.
-namespace lumeno::dialogs {
+namespace workspace {
 namespace {
+
+using dialogs::DialogManager;
+using lumeno::dialogs::ReviewDialog;
 
 class ReviewDialogScreenshots : public screenshot::OnEachScreen {
 protected:
-    void TearDown() override { ::dialogs::DialogManager::removeDialogs(); }
+    void TearDown() override { DialogManager::removeDialogs(); }
 };
 
 TEST_P(ReviewDialogScreenshots, OverTheDimmedWorkspace) {
-    h.model().addBitmap(workspace::landscape(1020, 680));
+    h.model().addBitmap(landscape(1020, 680));
     h.clock.advance(2000);
-    ASSERT_TRUE(::dialogs::DialogManager::showDialog<ReviewDialog>());
+    ASSERT_TRUE(DialogManager::showDialog<ReviewDialog>());
     h.clock.advanceTicks(1);
     shoot("review-dialog");
 }
@@ -25,4 +28,4 @@ INSTANTIATE_TEST_SUITE_P(Screens, ReviewDialogScreenshots, testing::ValuesIn(scr
                          screenshot::screenLabel);
 
 } // namespace
-} // namespace lumeno::dialogs
+} // namespace workspace
