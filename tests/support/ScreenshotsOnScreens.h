@@ -3,6 +3,7 @@
 #include "support/AppHarness.h"
 #include "support/Screenshot.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -33,7 +34,12 @@ class OnEachScreen : public testing::TestWithParam<Screen> {
 protected:
     OnEachScreen() : h(GetParam().width, GetParam().height, GetParam().dpi) {}
 
-    void shoot(const char* what) { ASSERT_TRUE(save(*h.stage, QString(GetParam().name) + "-" + what)); }
+    // The stage as the user sees it, saved under the screen's name and what it shows.
+    QImage shoot(const char* what) {
+        const QImage picture = platform::host::OffscreenRenderer::render(*h.stage);
+        EXPECT_TRUE(save(picture, QString(GetParam().name) + "-" + what));
+        return picture;
+    }
 
     AppHarness h;
 };

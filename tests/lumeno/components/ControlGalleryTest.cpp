@@ -9,6 +9,7 @@
 #include "platform/display/Stage.h"
 #include "platform/host/OffscreenRenderer.h"
 #include "platform/motion/ManualClock.h"
+#include "support/Screenshot.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -17,8 +18,9 @@
 
 // Renders every control in each of its states, driven through the real stage where a state needs
 // input, on a charcoal backdrop at view scales 1 and 1.5, into the build tree's gallery/ folder,
-// to look at. The checks hold whatever the art: the states of a control look different, the
-// slider's knob shows at every position, and nothing is drawn outside a control's face or box.
+// to look at. The checks hold whatever the art: every shot shows something, the states of a
+// control look different, the slider's knob shows at every position, and nothing is drawn
+// outside a control's face or box.
 namespace {
 
 using components::Checkbox;
@@ -100,6 +102,7 @@ protected:
         const QRect area = holder->bounds(nullptr).toAlignedRect().adjusted(-BORDER, -BORDER, BORDER, BORDER);
         origin = area.topLeft();
         const QImage image = OffscreenRenderer::render(*stage).copy(area);
+        EXPECT_TRUE(screenshot::showsSomething(image)) << name.toStdString();
         EXPECT_TRUE(image.save(galleryFolder + fileName(name, scale))) << name.toStdString();
         return image;
     }
@@ -308,9 +311,11 @@ TEST_F(SimpleDialogGallery, ButtonsAndMessageStayInsideThePanel) {
             dialog->message()->setText(QString::fromLatin1(c.message));
             DialogManager::showDialog(dialog);
             const QImage shot = OffscreenRenderer::render(*h.stage);
+            EXPECT_TRUE(screenshot::showsSomething(shot));
             EXPECT_TRUE(shot.save(galleryFolder + fileName(name, scale)));
 
             const QRectF panel = dialog->background()->bounds(nullptr);
+            EXPECT_TRUE(screenshot::drawsOnlyInside(*h.stage, *dialog, panel));
             const QRectF row = dialog->buttonRow()->bounds(nullptr);
             const QRectF message = dialog->message()->bounds(nullptr);
             EXPECT_TRUE(panel.contains(row));

@@ -4,7 +4,7 @@
 #include "support/ScreenshotsOnScreens.h"
 
 // Renders the review prompt over the dimmed workspace into the build tree's screenshots/ folder,
-// to look at, on a desktop window and on a phone screen.
+// to look at, on a desktop window and on a phone screen; the prompt must draw within its box.
 namespace workspace {
 namespace {
 
@@ -19,9 +19,11 @@ protected:
 TEST_P(ReviewDialogScreenshots, OverTheDimmedWorkspace) {
     h.model().addBitmap(landscape(1020, 680));
     h.clock.advance(2000);
-    ASSERT_TRUE(DialogManager::showDialog<ReviewDialog>());
+    const auto dialog = DialogManager::showDialog<ReviewDialog>();
+    ASSERT_TRUE(dialog);
     h.clock.advanceTicks(1);
     shoot("review-dialog");
+    EXPECT_TRUE(screenshot::drawsOnlyInside(*h.stage, *dialog, dialog->bounds(nullptr)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ReviewDialogScreenshots, testing::ValuesIn(screenshot::SCREENS),

@@ -7,7 +7,7 @@
 
 // Renders the save dialog over the dimmed workspace, while a size is typed and as the encoding
 // notice, into the build tree's screenshots/ folder, to look at, on a desktop window and on a
-// phone screen.
+// phone screen; the dialog must draw within its box.
 namespace workspace {
 namespace {
 
@@ -28,11 +28,13 @@ TEST_P(SaveDialogScreenshots, OverTheDimmedWorkspace) {
     h.stage->pressKey(Qt::Key_Backspace);
     h.stage->movePointer({-1, -1});
     h.clock.advanceTicks(1);
-    shoot("save-dialog");
+    const QImage typing = shoot("save-dialog");
+    EXPECT_TRUE(screenshot::drawsOnlyInside(*h.stage, *dialog, dialog->bounds(nullptr)));
 
     dialog->setProgress(0);
     h.clock.advance(700);
-    shoot("save-dialog-encoding");
+    EXPECT_TRUE(shoot("save-dialog-encoding") != typing) << "the encoding notice does not show";
+    EXPECT_TRUE(screenshot::drawsOnlyInside(*h.stage, *dialog, dialog->bounds(nullptr)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SaveDialogScreenshots, testing::ValuesIn(screenshot::SCREENS),
