@@ -1,8 +1,11 @@
 #include "raster/BitmapData.h"
 
-#include "raster/BitmapFixtures.h"
+#include "support/PixelHelpers.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
 
 namespace raster {
 namespace {
@@ -19,7 +22,7 @@ TEST(BitmapDataFill, OpaqueBitmapKeepsAlpha255) {
     BitmapData bitmap(2, 2, false);
     bitmap.fill(0x00445566);
     EXPECT_EQ(bitmap.getPixel(1, 1), 0xFF445566u);
-    auto source = testing::noiseBitmap(2, 2);
+    auto source = fixtures::noiseBitmap(2, 2);
     bitmap.copyPixels(*source);
     EXPECT_EQ(bitmap.getPixel(0, 1), source->getPixel(0, 1) | 0xFF000000u);
 }
@@ -33,7 +36,7 @@ TEST(BitmapDataFill, WritesCountAsChanges) {
 }
 
 TEST(BitmapDataCopyPixels, CopiesARectangleToAPointClippedByBothBitmaps) {
-    auto source = testing::noiseBitmap(5, 5);
+    auto source = fixtures::noiseBitmap(5, 5);
     BitmapData target(4, 4);
     target.copyPixels(*source, {-1, 2, 3, 9}, {2, 1});
     // Source column −1 does not exist, so the copy starts at source (0, 2) → target (3, 1).
@@ -50,22 +53,35 @@ struct Shift {
     int dy;
 };
 
-class CopyWithinOneBitmap : public ::testing::TestWithParam<Shift> {};
+void PrintTo(const Shift& shift, std::ostream* os) {
+    *os << "by (" << shift.dx << ", " << shift.dy << ")";
+}
+
+// "Right2Up1": where the copy lands, relative to where it comes from.
+std::string shiftName(const testing::TestParamInfo<Shift>& info) {
+    const auto part = [](int by, const char* less, const char* more) {
+        return by == 0 ? std::string() : (by < 0 ? less : more) + std::to_string(std::abs(by));
+    };
+    return part(info.param.dx, "Left", "Right") + part(info.param.dy, "Up", "Down");
+}
+
+class CopyWithinOneBitmap : public testing::TestWithParam<Shift> {};
 
 TEST_P(CopyWithinOneBitmap, MatchesCopyingFromASnapshot) {
-    auto bitmap = testing::noiseBitmap(9, 7);
+    auto bitmap = fixtures::noiseBitmap(9, 7);
     const auto snapshot = bitmap->clone();
     auto expected = bitmap->clone();
     const Rect area{2, 2, 5, 4};
     const Point to{area.x + GetParam().dx, area.y + GetParam().dy};
     expected->copyPixels(*snapshot, area, to);
     bitmap->copyPixels(*bitmap, area, to);
-    EXPECT_TRUE(testing::samePixels(*bitmap, *expected));
+    EXPECT_TRUE(fixtures::samePixels(*bitmap, *expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Overlaps, CopyWithinOneBitmap,
-                         ::testing::Values(Shift{1, 1}, Shift{-1, -1}, Shift{2, -1}, Shift{-2, 1},
-                                           Shift{0, 2}, Shift{0, -2}, Shift{1, 0}, Shift{-1, 0}));
+                         testing::Values(Shift{1, 1}, Shift{-1, -1}, Shift{2, -1}, Shift{-2, 1}, Shift{0, 2},
+                                         Shift{0, -2}, Shift{1, 0}, Shift{-1, 0}),
+                         shiftName);
 
 } // namespace
 } // namespace raster

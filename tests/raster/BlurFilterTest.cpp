@@ -1,7 +1,7 @@
 #include "raster/BlurFilter.h"
 #include "raster/ThreadPool.h"
 
-#include "raster/BitmapFixtures.h"
+#include "support/PixelHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ std::vector<int> blurredRow(double amount) {
     BlurFilter(amount, 1, 1).apply(row);
     std::vector<int> levels;
     for (int x = 0; x < 9; ++x)
-        levels.push_back(testing::channel(row.getPixel(x, 0), 16));
+        levels.push_back(fixtures::channel(row.getPixel(x, 0), 16));
     return levels;
 }
 
@@ -45,15 +45,15 @@ TEST(BlurFilter, PremultipliedValuesKeepTheColourWhileAlphaFades) {
             continue;
         faded += (p >> 24) < 255;
         // Rounding of faint pixels may move a channel by a level or two.
-        EXPECT_NEAR(testing::channel(p, 16), 0x20, 2) << i;
-        EXPECT_NEAR(testing::channel(p, 8), 0xA0, 2) << i;
-        EXPECT_NEAR(testing::channel(p, 0), 0x40, 2) << i;
+        EXPECT_NEAR(fixtures::channel(p, 16), 0x20, 2) << i;
+        EXPECT_NEAR(fixtures::channel(p, 8), 0xA0, 2) << i;
+        EXPECT_NEAR(fixtures::channel(p, 0), 0x40, 2) << i;
     }
     EXPECT_GT(faded, 20);
 }
 
 TEST(BlurFilter, VerticalMatchesHorizontalOfTheTransposedPicture) {
-    auto source = testing::noiseBitmap(40, 30);
+    auto source = fixtures::noiseBitmap(40, 30);
     BitmapData transposed(30, 40);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x)
@@ -67,11 +67,11 @@ TEST(BlurFilter, VerticalMatchesHorizontalOfTheTransposedPicture) {
 
 // One pass into another bitmap streams rows band by band; in place it goes through a buffer.
 TEST(BlurFilter, OnePassGivesTheSameBytesStreamedAndInPlace) {
-    auto bitmap = testing::noiseBitmap(300, 280);
+    auto bitmap = fixtures::noiseBitmap(300, 280);
     BitmapData streamed(300, 280);
     BlurFilter(4.4, 9, 1).apply(streamed, *bitmap);
     BlurFilter(4.4, 9, 1).apply(*bitmap);
-    EXPECT_TRUE(testing::samePixels(streamed, *bitmap));
+    EXPECT_TRUE(fixtures::samePixels(streamed, *bitmap));
 }
 
 // Every pass count streams band by band; in place, the bands read a copy so that no band reads
@@ -79,21 +79,21 @@ TEST(BlurFilter, OnePassGivesTheSameBytesStreamedAndInPlace) {
 TEST(BlurFilter, SeveralPassesGiveTheSameBytesInPlaceOnSeveralThreads) {
     ThreadPool::setThreadCount(4);
     for (int passes : {2, 3}) {
-        auto bitmap = testing::noiseBitmap(256, 2600, 5);
+        auto bitmap = fixtures::noiseBitmap(256, 2600, 5);
         BitmapData separate(256, 2600);
         BlurFilter(1.5, 1.5, passes).apply(separate, *bitmap);
         BlurFilter(1.5, 1.5, passes).apply(*bitmap);
-        EXPECT_TRUE(testing::samePixels(separate, *bitmap)) << passes << " passes";
+        EXPECT_TRUE(fixtures::samePixels(separate, *bitmap)) << passes << " passes";
     }
     ThreadPool::setThreadCount(0);
 }
 
 TEST(BlurFilter, ZeroPassesOrSmallAmountsCopy) {
-    auto source = testing::noiseBitmap(10, 10);
+    auto source = fixtures::noiseBitmap(10, 10);
     for (const BlurFilter& filter : {BlurFilter(8, 8, 0), BlurFilter(1, 0.5, 3)}) {
         BitmapData target(10, 10);
         filter.apply(target, *source);
-        EXPECT_TRUE(testing::samePixels(target, *source));
+        EXPECT_TRUE(fixtures::samePixels(target, *source));
     }
 }
 
@@ -101,7 +101,7 @@ TEST(BlurFilter, AmountsBeyondThePictureAverageItWithoutFailing) {
     BitmapData bitmap(3, 2, false, 0xFF000000);
     bitmap.setPixel(0, 0, 0xFFFFFFFF);
     BlurFilter(1e9, 1e9, 2).apply(bitmap);
-    const int level = testing::channel(bitmap.getPixel(2, 1), 16);
+    const int level = fixtures::channel(bitmap.getPixel(2, 1), 16);
     EXPECT_GT(level, 0);
     EXPECT_LT(level, 255);
 }

@@ -1,6 +1,6 @@
 #include "raster/ColorMatrixFilter.h"
 
-#include "raster/BitmapFixtures.h"
+#include "support/PixelHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@ using Matrix = ColorMatrixFilter::Matrix;
 
 // The rule in double precision: R' = m0·R + m1·G + m2·B + m3·A + m4, … rounded half up, clamped.
 double exactChannel(const Matrix& m, int row, std::uint32_t p) {
-    const double c[4] = {double(testing::channel(p, 16)), double(testing::channel(p, 8)),
-                         double(testing::channel(p, 0)), double(testing::channel(p, 24))};
+    const double c[4] = {double(fixtures::channel(p, 16)), double(fixtures::channel(p, 8)),
+                         double(fixtures::channel(p, 0)), double(fixtures::channel(p, 24))};
     const double* w = m.data() + 5 * row;
     return w[0] * c[0] + w[1] * c[1] + w[2] * c[2] + w[3] * c[3] + w[4];
 }
@@ -29,13 +29,17 @@ struct MatrixCase {
     Matrix matrix;
 };
 
-class ColorMatrixRule : public ::testing::TestWithParam<MatrixCase> {};
+void PrintTo(const MatrixCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ColorMatrixRule : public testing::TestWithParam<MatrixCase> {};
 
 // Every channel of every pixel matches the double-precision rule, except where the exact value
 // lies so close to a half level that single precision may round it the other way.
 TEST_P(ColorMatrixRule, MatchesTheExactRuleOnNoise) {
     const Matrix& m = GetParam().matrix;
-    auto source = testing::noiseBitmap(256, 64, 11);
+    auto source = fixtures::noiseBitmap(256, 64, 11);
     // Include every grey level and the extremes of each channel.
     for (int v = 0; v < 256; ++v)
         source->setPixel(v, 0, 0x01010101u * static_cast<std::uint32_t>(v));
@@ -48,7 +52,7 @@ TEST_P(ColorMatrixRule, MatchesTheExactRuleOnNoise) {
             const double fraction = exact - std::floor(exact);
             if (std::abs(fraction - 0.5) < 1e-3)
                 continue;
-            ASSERT_EQ(testing::channel(target.pixels()[i], shifts[row]), roundedLevel(exact))
+            ASSERT_EQ(fixtures::channel(target.pixels()[i], shifts[row]), roundedLevel(exact))
                 << "pixel " << i << " row " << row << " exact " << exact;
         }
     }
@@ -56,7 +60,7 @@ TEST_P(ColorMatrixRule, MatchesTheExactRuleOnNoise) {
 
 INSTANTIATE_TEST_SUITE_P(
     Matrices, ColorMatrixRule,
-    ::testing::Values(
+    testing::Values(
         MatrixCase{"identity", {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0}},
         MatrixCase{"contrastAfterBrightness",
                    {1.3, 0, 0, 0, -38.53, 0, 1.3, 0, 0, -38.53, 0, 0, 1.3, 0, -38.53, 0, 0, 0, 1, 0}},
@@ -79,24 +83,24 @@ TEST(ColorMatrixFilter, HalfLevelsRoundUp) {
     ColorMatrixFilter({1.5, 0, 0, 0, -64, 0, 0.5, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0}).apply(bitmap);
     for (int v = 0; v < 256; ++v) {
         const std::uint32_t p = bitmap.getPixel(v, 0);
-        EXPECT_EQ(testing::channel(p, 16),
+        EXPECT_EQ(fixtures::channel(p, 16),
                   std::clamp(static_cast<int>(std::floor(1.5 * v - 64 + 0.5)), 0, 255))
             << v;
-        EXPECT_EQ(testing::channel(p, 8), (v + 1) / 2) << v;
+        EXPECT_EQ(fixtures::channel(p, 8), (v + 1) / 2) << v;
     }
 }
 
 TEST(ColorMatrixFilter, InPlaceEqualsTargetFromSource) {
     const Matrix m{0.9, 0.2, 0, 0, 3, 0, 1.1, 0, 0, -2, 0.1, 0, 0.7, 0.1, 0, 0, 0, 0, 0.8, 10};
-    auto bitmap = testing::noiseBitmap(1000, 3);
+    auto bitmap = fixtures::noiseBitmap(1000, 3);
     BitmapData separate(1000, 3);
     ColorMatrixFilter(m).apply(separate, *bitmap);
     ColorMatrixFilter(m).apply(*bitmap);
-    EXPECT_TRUE(testing::samePixels(*bitmap, separate));
+    EXPECT_TRUE(fixtures::samePixels(*bitmap, separate));
 }
 
 TEST(ColorMatrixFilter, OpaqueTargetStaysOpaque) {
-    auto source = testing::noiseBitmap(8, 8);
+    auto source = fixtures::noiseBitmap(8, 8);
     BitmapData target(8, 8, false);
     ColorMatrixFilter({1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}).apply(target, *source);
     for (std::size_t i = 0; i < target.pixelCount(); ++i)
@@ -104,7 +108,7 @@ TEST(ColorMatrixFilter, OpaqueTargetStaysOpaque) {
 }
 
 TEST(ColorMatrixFilter, SmallerTargetTakesTheSharedArea) {
-    auto source = testing::noiseBitmap(6, 6);
+    auto source = fixtures::noiseBitmap(6, 6);
     BitmapData target(4, 9);
     ColorMatrixFilter({1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0}).apply(target, *source);
     EXPECT_EQ(target.getPixel(3, 5), source->getPixel(3, 5));

@@ -1,7 +1,7 @@
 #include "raster/ConvolutionFilter.h"
 #include "raster/SharpenFilter.h"
 
-#include "raster/BitmapFixtures.h"
+#include "support/PixelHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +21,20 @@ int exactClamped(const BitmapData& b, int x, int y, int shift, const Kernel& k, 
         for (int i = 0; i < 3; ++i) {
             const int sx = std::clamp(x + i - 1, 0, b.width() - 1);
             const int sy = std::clamp(y + j - 1, 0, b.height() - 1);
-            sum += k[3 * j + i] * testing::channel(b.getPixel(sx, sy), shift);
+            sum += k[3 * j + i] * fixtures::channel(b.getPixel(sx, sy), shift);
         }
     return static_cast<int>(std::clamp(std::floor(sum / divisor + bias + 0.5), 0.0, 255.0));
 }
 
 TEST(ConvolutionFilter, MatchesTheRuleWithClampedEdgesAndKeepsAlpha) {
-    auto source = testing::noiseBitmap(37, 11);
+    auto source = fixtures::noiseBitmap(37, 11);
     BitmapData target(37, 11);
     ConvolutionFilter(EMBOSS, 2.2, 7).apply(target, *source);
     for (int y = 0; y < 11; ++y)
         for (int x = 0; x < 37; ++x) {
             const std::uint32_t p = target.getPixel(x, y);
             for (int shift : {16, 8, 0})
-                ASSERT_EQ(testing::channel(p, shift), exactClamped(*source, x, y, shift, EMBOSS, 2.2, 7))
+                ASSERT_EQ(fixtures::channel(p, shift), exactClamped(*source, x, y, shift, EMBOSS, 2.2, 7))
                     << x << "," << y << " shift " << shift;
             ASSERT_EQ(p >> 24, source->getPixel(x, y) >> 24);
         }
@@ -53,9 +53,9 @@ TEST(ConvolutionFilter, OutsideColorFeedsTheBorder) {
     ConvolutionFilter({1, 1, 1, 1, 1, 1, 1, 1, 1}, 9, 0, true, ConvolutionFilter::Edges::OutsideColor,
                       0xFF5A5A5A)
         .apply(bitmap);
-    EXPECT_EQ(testing::channel(bitmap.getPixel(1, 1), 16), 0);
-    EXPECT_EQ(testing::channel(bitmap.getPixel(0, 0), 16), 50); // 5 × 90 / 9
-    EXPECT_EQ(testing::channel(bitmap.getPixel(1, 0), 16), 30); // 3 × 90 / 9
+    EXPECT_EQ(fixtures::channel(bitmap.getPixel(1, 1), 16), 0);
+    EXPECT_EQ(fixtures::channel(bitmap.getPixel(0, 0), 16), 50); // 5 × 90 / 9
+    EXPECT_EQ(fixtures::channel(bitmap.getPixel(1, 0), 16), 30); // 3 × 90 / 9
 }
 
 TEST(ConvolutionFilter, WithoutPreserveAlphaInvisibleColoursDoNotBleed) {
@@ -74,28 +74,28 @@ TEST(ConvolutionFilter, ZeroDivisorCountsAsOne) {
 }
 
 TEST(ConvolutionFilter, InPlaceEqualsTargetFromSource) {
-    auto bitmap = testing::noiseBitmap(300, 300);
+    auto bitmap = fixtures::noiseBitmap(300, 300);
     BitmapData separate(300, 300);
     ConvolutionFilter(EMBOSS, 2.2).apply(separate, *bitmap);
     ConvolutionFilter(EMBOSS, 2.2).apply(*bitmap);
-    EXPECT_TRUE(testing::samePixels(*bitmap, separate));
+    EXPECT_TRUE(fixtures::samePixels(*bitmap, separate));
 }
 
 TEST(SharpenFilter, StrengthZeroChangesNothing) {
-    auto source = testing::noiseBitmap(20, 20);
+    auto source = fixtures::noiseBitmap(20, 20);
     auto bitmap = source->clone();
     SharpenFilter(0).apply(*bitmap);
-    EXPECT_TRUE(testing::samePixels(*bitmap, *source));
+    EXPECT_TRUE(fixtures::samePixels(*bitmap, *source));
 }
 
 TEST(SharpenFilter, StrengthTwentyIsTheClassicKernelAndFlatAreasStayFlat) {
-    auto source = testing::noiseBitmap(16, 9);
+    auto source = fixtures::noiseBitmap(16, 9);
     source->fillRect({0, 0, 16, 3}, 0xFF777777);
     BitmapData sharpened(16, 9);
     SharpenFilter(20).apply(sharpened, *source);
     BitmapData classic(16, 9);
     ConvolutionFilter({0, -1, 0, -1, 5, -1, 0, -1, 0}, 1).apply(classic, *source);
-    EXPECT_TRUE(testing::samePixels(sharpened, classic));
+    EXPECT_TRUE(fixtures::samePixels(sharpened, classic));
     EXPECT_EQ(sharpened.getPixel(5, 0), 0xFF777777u);
 }
 
@@ -106,7 +106,7 @@ TEST(SharpenFilter, HigherStrengthWidensAnEdge) {
     for (double strength : {5.0, 10.0, 30.0}) {
         BitmapData out(4, 1);
         SharpenFilter(strength).apply(out, step);
-        const int gap = testing::channel(out.getPixel(2, 0), 16) - testing::channel(out.getPixel(1, 0), 16);
+        const int gap = fixtures::channel(out.getPixel(2, 0), 16) - fixtures::channel(out.getPixel(1, 0), 16);
         EXPECT_GT(gap, previousGap) << strength;
         previousGap = gap;
     }

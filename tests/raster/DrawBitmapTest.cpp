@@ -1,17 +1,18 @@
 #include "raster/DrawBitmap.h"
 
-#include "raster/BitmapFixtures.h"
+#include "support/PixelHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace raster {
 namespace {
 
 TEST(DrawBitmap, QuarterTurnsWithBilinearSamplingMoveEveryPixelUnchanged) {
-    auto source = testing::noiseBitmap(3, 2);
+    auto source = fixtures::noiseBitmap(3, 2);
     BitmapData turned(2, 3);
     // Clockwise about the centres: (x, y) → (H − y, x) in continuous coordinates.
     DrawOptions options;
@@ -25,7 +26,7 @@ TEST(DrawBitmap, QuarterTurnsWithBilinearSamplingMoveEveryPixelUnchanged) {
 }
 
 TEST(DrawBitmap, MirrorWithNearestSampling) {
-    auto source = testing::noiseBitmap(5, 4);
+    auto source = fixtures::noiseBitmap(5, 4);
     BitmapData mirrored(5, 4);
     DrawOptions options;
     options.transform = {-1, 0, 0, 1, 5, 0};
@@ -82,7 +83,11 @@ struct OverlayCase {
     int expected;
 };
 
-class OverlayBlend : public ::testing::TestWithParam<OverlayCase> {};
+void PrintTo(const OverlayCase& c, std::ostream* os) {
+    *os << "base " << c.base << ", overlay " << c.top << " at alpha " << c.alpha;
+}
+
+class OverlayBlend : public testing::TestWithParam<OverlayCase> {};
 
 TEST_P(OverlayBlend, MovesTowardsTheOverlayValueByAlpha) {
     const OverlayCase c = GetParam();
@@ -95,14 +100,19 @@ TEST_P(OverlayBlend, MovesTowardsTheOverlayValueByAlpha) {
     EXPECT_EQ(target.getPixel(0, 0), 0xFF000000u | (std::uint32_t(c.expected) * 0x010101u));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, OverlayBlend,
-    ::testing::Values(OverlayCase{100, 128, 1, 100}, // 2·100·128/255 = 100.4
-                      OverlayCase{100, 200, 1, 157}, // 156.9
-                      OverlayCase{200, 50, 1, 167},  // 255 − 2·55·205/255 = 166.6
-                      OverlayCase{200, 255, 1, 255}, OverlayCase{200, 0, 0.75, 159}, // 200 + 0.75·(145 − 200)
-                      OverlayCase{60, 0, 0, 60},
-                      OverlayCase{127, 255, 0.5, 191})); // 127 + 0.5·(254 − 127), half up
+INSTANTIATE_TEST_SUITE_P(Levels, OverlayBlend,
+                         testing::Values(OverlayCase{100, 128, 1, 100}, // 2·100·128/255 = 100.4
+                                         OverlayCase{100, 200, 1, 157}, // 156.9
+                                         OverlayCase{200, 50, 1, 167},  // 255 − 2·55·205/255 = 166.6
+                                         OverlayCase{200, 255, 1, 255},
+                                         OverlayCase{200, 0, 0.75, 159}, // 200 + 0.75·(145 − 200)
+                                         OverlayCase{60, 0, 0, 60},
+                                         OverlayCase{127, 255, 0.5, 191}), // 127 + 0.5·(254 − 127), half up
+                         [](const auto& info) {
+                             const OverlayCase& c = info.param;
+                             return "Base" + std::to_string(c.base) + "Overlay" + std::to_string(c.top) +
+                                    "Alpha" + std::to_string(std::lround(c.alpha * 100)) + "Percent";
+                         });
 
 TEST(DrawBitmap, TransformWithoutInverseDrawsNothing) {
     BitmapData source(2, 2, false, 0xFFFFFFFF);
@@ -116,7 +126,7 @@ TEST(DrawBitmap, TransformWithoutInverseDrawsNothing) {
 }
 
 TEST(DrawBitmap, OneBitmapAsBothDrawsFromItsOldPixels) {
-    auto bitmap = testing::noiseBitmap(6, 6, 3, false);
+    auto bitmap = fixtures::noiseBitmap(6, 6, 3, false);
     const auto before = bitmap->clone();
     DrawOptions options;
     options.transform = {-1, 0, 0, -1, 6, 6};
@@ -129,8 +139,8 @@ TEST(DrawBitmap, OneBitmapAsBothDrawsFromItsOldPixels) {
 // A large opaque grain scaled over a picture goes through tables; each pixel must still be the
 // overlay rule applied to the source pixel under its centre.
 TEST(DrawBitmap, LargeScaledOverlayFollowsThePerPixelRule) {
-    const auto grain = testing::noiseBitmap(37, 29, 8, false);
-    auto target = testing::noiseBitmap(400, 300, 9);
+    const auto grain = fixtures::noiseBitmap(37, 29, 8, false);
+    auto target = fixtures::noiseBitmap(400, 300, 9);
     const auto before = target->clone();
     DrawOptions options;
     options.transform = AffineTransform::scaling(11.3, 10.9).then(AffineTransform::translation(-2.5, 1.25));
@@ -151,8 +161,8 @@ TEST(DrawBitmap, LargeScaledOverlayFollowsThePerPixelRule) {
                 const std::uint32_t s = grain->getPixel(static_cast<int>(u), static_cast<int>(v));
                 int channels[3];
                 for (int i = 0; i < 3; ++i) {
-                    const double b = testing::channel(d, 16 - 8 * i);
-                    const double t = testing::channel(s, 16 - 8 * i);
+                    const double b = fixtures::channel(d, 16 - 8 * i);
+                    const double t = fixtures::channel(s, 16 - 8 * i);
                     channels[i] = static_cast<int>(std::floor(b + 0.75 * (overlay(b, t) - b) + 0.5));
                 }
                 const int alpha = static_cast<int>(std::floor(255 * 0.75 + (d >> 24) * 0.25 + 0.5));

@@ -1,6 +1,6 @@
 #include "raster/DrawDisc.h"
 
-#include "raster/BitmapFixtures.h"
+#include "support/PixelHelpers.h"
 
 #include <gtest/gtest.h>
 

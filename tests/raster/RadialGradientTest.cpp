@@ -1,7 +1,7 @@
 #include "raster/RadialGradient.h"
 
-#include "raster/BitmapFixtures.h"
 #include "raster/Pixel.h"
+#include "support/PixelHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +19,10 @@ RadialGradient vignette(const BitmapData& b, double a1, double r0, double r1) {
 }
 
 TEST(RadialGradient, NothingChangesInsideTheFirstRatio) {
-    auto bitmap = testing::noiseBitmap(100, 100, 5, false);
+    auto bitmap = fixtures::noiseBitmap(100, 100, 5, false);
     const auto before = bitmap->clone();
     vignette(*bitmap, 0.5, 50, 255).paint(*bitmap);
-    EXPECT_TRUE(testing::samePixels(*bitmap, *before));
+    EXPECT_TRUE(fixtures::samePixels(*bitmap, *before));
 }
 
 TEST(RadialGradient, DarkensByTheInterpolatedAlpha) {
@@ -30,7 +30,7 @@ TEST(RadialGradient, DarkensByTheInterpolatedAlpha) {
     vignette(bitmap, 0.5, 50, 255).paint(bitmap);
     // Pixel 900 has its centre 300.5 from the centre: ratio 93.57, alpha 0.5 · 43.57 / 205.
     const double alpha = 0.5 * (255 * 300.5 / 819.2 - 50) / 205;
-    EXPECT_EQ(testing::channel(bitmap.getPixel(900, 0), 16), static_cast<int>(200 * (1 - alpha) + 0.5));
+    EXPECT_EQ(fixtures::channel(bitmap.getPixel(900, 0), 16), static_cast<int>(200 * (1 - alpha) + 0.5));
     EXPECT_EQ(bitmap.getPixel(900, 0) >> 24, 255u);
 }
 
@@ -74,11 +74,11 @@ void PrintTo(const TwoStopCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class TwoStopGradient : public ::testing::TestWithParam<TwoStopCase> {};
+class TwoStopGradient : public testing::TestWithParam<TwoStopCase> {};
 
 TEST_P(TwoStopGradient, EveryPixelFollowsThePerPixelRule) {
     const TwoStopCase& c = GetParam();
-    auto bitmap = testing::noiseBitmap(640, 420, 11, !c.opaque);
+    auto bitmap = fixtures::noiseBitmap(640, 420, 11, !c.opaque);
     const auto before = bitmap->clone();
     RadialGradient({c.inner, c.outer}, c.transform).paint(*bitmap);
     const AffineTransform inverse = *c.transform.inverted();
@@ -106,7 +106,7 @@ TEST_P(TwoStopGradient, EveryPixelFollowsThePerPixelRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shortcuts, TwoStopGradient,
-    ::testing::Values(
+    testing::Values(
         TwoStopCase{
             "vignetteOnOpaque", true, {0, 0, 60}, {0, 0.5, 90}, AffineTransform::translation(320, 210)},
         TwoStopCase{

@@ -2,7 +2,7 @@
 
 #include "raster/DrawBitmap.h"
 
-#include "raster/BitmapFixtures.h"
+#include "support/PixelHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@ namespace raster {
 namespace {
 
 TEST(ResampleBilinear, SameSizeIsAnExactCopy) {
-    auto source = testing::noiseBitmap(13, 7, 1, false);
-    EXPECT_TRUE(testing::samePixels(*resampleBilinear(*source, 13, 7), *source));
+    auto source = fixtures::noiseBitmap(13, 7, 1, false);
+    EXPECT_TRUE(fixtures::samePixels(*resampleBilinear(*source, 13, 7), *source));
 }
 
 TEST(ResampleBilinear, DoublingInterpolatesBetweenCentresAndClampsAtTheEdge) {
@@ -24,7 +24,7 @@ TEST(ResampleBilinear, DoublingInterpolatesBetweenCentresAndClampsAtTheEdge) {
     // Target centres map to source positions −0.25, 0.25, 0.75, 1.25 (edges clamped).
     const int expected[4] = {0, 50, 150, 200};
     for (int x = 0; x < 4; ++x)
-        EXPECT_EQ(testing::channel(wide->getPixel(x, 0), 16), expected[x]) << x;
+        EXPECT_EQ(fixtures::channel(wide->getPixel(x, 0), 16), expected[x]) << x;
     EXPECT_FALSE(wide->transparent());
 }
 
@@ -37,7 +37,7 @@ TEST(ResampleBilinear, HalvingAveragesPairs) {
 }
 
 TEST(ResampleBilinear, AgreesWithDrawingScaledIntoATransparentBitmap) {
-    auto source = testing::noiseBitmap(31, 17, 9);
+    auto source = fixtures::noiseBitmap(31, 17, 9);
     for (auto [w, h] : {std::pair{77, 40}, std::pair{12, 9}, std::pair{31, 50}}) {
         const auto resampled = resampleBilinear(*source, w, h);
         BitmapData drawn(w, h);
@@ -48,12 +48,12 @@ TEST(ResampleBilinear, AgreesWithDrawingScaledIntoATransparentBitmap) {
         for (std::size_t i = 0; i < drawn.pixelCount(); ++i) {
             const std::uint32_t a = resampled->pixels()[i];
             const std::uint32_t b = drawn.pixels()[i];
-            ASSERT_LE(std::abs(testing::channel(a, 24) - testing::channel(b, 24)), 1) << i;
+            ASSERT_LE(std::abs(fixtures::channel(a, 24) - fixtures::channel(b, 24)), 1) << i;
             // Colours of nearly invisible pixels carry little precision in either path.
-            if (testing::channel(b, 24) < 8)
+            if (fixtures::channel(b, 24) < 8)
                 continue;
             for (int shift : {16, 8, 0})
-                ASSERT_LE(std::abs(testing::channel(a, shift) - testing::channel(b, shift)), 1) << i;
+                ASSERT_LE(std::abs(fixtures::channel(a, shift) - fixtures::channel(b, shift)), 1) << i;
         }
     }
 }

@@ -7,7 +7,7 @@
 #include "raster/SharpenFilter.h"
 #include "raster/ThreadPool.h"
 
-#include "raster/BitmapFixtures.h"
+#include "support/PixelHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -26,30 +26,34 @@ struct Operation {
     std::function<BitmapPtr(const BitmapData&)> run;
 };
 
+void PrintTo(const Operation& operation, std::ostream* os) {
+    *os << operation.name;
+}
+
 BitmapPtr filtered(const BitmapData& source, const BitmapFilter& filter) {
     auto target = std::make_shared<BitmapData>(source.width(), source.height());
     filter.apply(*target, source);
     return target;
 }
 
-class AnyThreadCount : public ::testing::TestWithParam<Operation> {
+class AnyThreadCount : public testing::TestWithParam<Operation> {
 protected:
     void TearDown() override { ThreadPool::setThreadCount(0); }
 };
 
 TEST_P(AnyThreadCount, GivesTheSameBytes) {
-    const auto source = testing::noiseBitmap(WIDTH, HEIGHT, 21);
+    const auto source = fixtures::noiseBitmap(WIDTH, HEIGHT, 21);
     ThreadPool::setThreadCount(1);
     const BitmapPtr reference = GetParam().run(*source);
     for (int threads : {2, 3, 8}) {
         ThreadPool::setThreadCount(threads);
-        EXPECT_TRUE(testing::samePixels(*GetParam().run(*source), *reference)) << threads << " threads";
+        EXPECT_TRUE(fixtures::samePixels(*GetParam().run(*source), *reference)) << threads << " threads";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Primitives, AnyThreadCount,
-    ::testing::Values(
+    testing::Values(
         Operation{"colorMatrix",
                   [](const BitmapData& s) {
                       return filtered(s, ColorMatrixFilter({0.3, 0.6, 0.1, 0, 5,  0.3, 0.6, 0.1, 0, 0,
@@ -63,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         // before a neighbour writes them.
         Operation{"convolutionInPlace",
                   [](const BitmapData&) {
-                      auto bitmap = testing::noiseBitmap(200, 2000, 5);
+                      auto bitmap = fixtures::noiseBitmap(200, 2000, 5);
                       ConvolutionFilter({-4, -2, 0, -2, 2, 2, 0, 2, 4}, 2.2).apply(*bitmap);
                       return bitmap;
                   }},
@@ -73,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         Operation{"resample", [](const BitmapData& s) { return resampleBilinear(s, 700, 251); }},
         Operation{"draw",
                   [](const BitmapData& s) {
-                      auto target = testing::noiseBitmap(WIDTH, HEIGHT, 4);
+                      auto target = fixtures::noiseBitmap(WIDTH, HEIGHT, 4);
                       DrawOptions options;
                       options.transform =
                           AffineTransform::rotation(0.3).then(AffineTransform::scaling(1.7, 1.2));

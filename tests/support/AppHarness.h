@@ -7,7 +7,7 @@
 // GCC 12 at -O2 takes the optional moved out in PhotoBrowserFake::browse() for uninitialised.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include "platform/services/PhotoBrowserFake.h"
+#include "support/PhotoBrowserFake.h"
 #pragma GCC diagnostic pop
 #include "support/FileDropFake.h"
 #include "support/RecordingAnalyticsClient.h"
@@ -65,8 +65,7 @@ struct AppHarness {
     std::shared_ptr<platform::display::Stage> stage = std::make_shared<platform::display::Stage>(clock);
     std::shared_ptr<RecordingAnalyticsClient> analytics = std::make_shared<RecordingAnalyticsClient>();
     std::shared_ptr<RecordingLinkOpener> links = std::make_shared<RecordingLinkOpener>();
-    std::shared_ptr<platform::services::PhotoBrowserFake> photoBrowser =
-        std::make_shared<platform::services::PhotoBrowserFake>();
+    std::shared_ptr<PhotoBrowserFake> photoBrowser = std::make_shared<PhotoBrowserFake>();
     FileDropFake fileDrops;
     std::unique_ptr<lumeno::Lumeno> app;
 };

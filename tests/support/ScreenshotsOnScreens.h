@@ -3,6 +3,7 @@
 #include "support/AppHarness.h"
 #include "support/Screenshot.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -15,6 +16,10 @@ struct Screen {
     int height;
     double dpi;
 };
+
+inline void PrintTo(const Screen& screen, std::ostream* os) {
+    *os << screen.name;
+}
 
 // A desktop window and a narrow phone screen: the two layouts a person should look at.
 inline constexpr Screen SCREENS[] = {{"Desktop", "desktop-1280x800", 1280, 800, 96},
@@ -29,7 +34,12 @@ class OnEachScreen : public testing::TestWithParam<Screen> {
 protected:
     OnEachScreen() : h(GetParam().width, GetParam().height, GetParam().dpi) {}
 
-    void shoot(const char* what) { ASSERT_TRUE(save(*h.stage, QString(GetParam().name) + "-" + what)); }
+    // The stage as the user sees it, saved under the screen's name and what it shows.
+    QImage shoot(const char* what) {
+        const QImage picture = platform::host::OffscreenRenderer::render(*h.stage);
+        EXPECT_TRUE(save(picture, QString(GetParam().name) + "-" + what));
+        return picture;
+    }
 
     AppHarness h;
 };

@@ -4,18 +4,11 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Stage.h"
 #include "platform/motion/ManualClock.h"
-#include "raster/BitmapData.h"
 
 #include <QPointF>
-#include <algorithm>
 
 // Small questions and gestures that tests of views, dialogs and whole flows put to a stage.
 namespace stage_helpers {
-
-inline bool samePixels(const raster::BitmapData& a, const raster::BitmapData& b) {
-    return a.width() == b.width() && a.height() == b.height() &&
-           std::equal(a.pixels(), a.pixels() + a.pixelCount(), b.pixels());
-}
 
 inline QPointF centreOf(const platform::display::DisplayObject& object) {
     return object.bounds(nullptr).center();

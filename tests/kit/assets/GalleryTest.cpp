@@ -5,6 +5,7 @@
 #include "platform/display/StateButton.h"
 #include "platform/display/TextField.h"
 #include "platform/host/OffscreenRenderer.h"
+#include "support/Screenshot.h"
 
 #include <QDir>
 #include <QLinearGradient>
@@ -13,7 +14,8 @@
 
 // Renders every symbol, the looks of its state buttons, some frames of its clips and a few
 // stretched parts into the build tree's gallery/ folder, to look at the art as the application
-// shows it: over a photo-like backdrop, at view scales 1 and 1.5.
+// shows it: over a photo-like backdrop, at view scales 1 and 1.5. Each picture must show
+// something: a look that renders as one value all over has lost its art.
 namespace assets {
 namespace {
 
@@ -26,22 +28,16 @@ using platform::host::OffscreenRenderer;
 
 const QString galleryFolder = QStringLiteral(LUMENO_TEST_OUTPUT_DIR "/gallery/");
 
-bool drawsSomething(const QImage& image) {
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(row[x]) > 0)
-                return true;
-        }
-    }
-    return false;
-}
+// An up look may be clear: the menu buttons show only their icon until touched.
+enum class Look { Drawn, MayBeClear };
 
-// Saves the object as shown at scale over the backdrop; false when it draws nothing.
-bool save(const DisplayObject& object, const QString& name, double scale = 1) {
+// Saves the object as shown at scale over the backdrop; fails when a look that must be drawn
+// gives a picture of one value all over.
+testing::AssertionResult save(const DisplayObject& object, const QString& name, double scale = 1,
+                              Look look = Look::Drawn) {
     const QImage art = OffscreenRenderer::render(object, scale);
-    if (art.isNull() || !drawsSomething(art))
-        return false;
+    if (const testing::AssertionResult shown = screenshot::showsSomething(art); !shown && look == Look::Drawn)
+        return testing::AssertionFailure() << name.toStdString() << ": " << shown.message();
     constexpr int border = 16;
     QImage image(art.width() + 2 * border, art.height() + 2 * border, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
@@ -52,7 +48,9 @@ bool save(const DisplayObject& object, const QString& name, double scale = 1) {
     painter.fillRect(image.rect(), backdrop);
     painter.drawImage(border, border, art);
     painter.end();
-    return image.save(galleryFolder + name + ".png");
+    if (!image.save(galleryFolder + name + ".png"))
+        return testing::AssertionFailure() << "cannot write " << name.toStdString();
+    return testing::AssertionSuccess();
 }
 
 std::vector<std::shared_ptr<DisplayObject>> descendants(const DisplayObject& root) {
@@ -79,19 +77,18 @@ TEST_F(Gallery, ShowsEverySymbolItsButtonLooksAndFrames) {
         const QString name = file.chopped(4);
         const auto instance = Assets::create(name.toStdString());
         ASSERT_NE(instance, nullptr) << file.toStdString();
-        EXPECT_TRUE(save(*instance, name)) << "draws nothing: " << name.toStdString();
-        save(*instance, name + "@1.5", 1.5);
+        EXPECT_TRUE(save(*instance, name));
+        EXPECT_TRUE(save(*instance, name + "@1.5", 1.5));
         for (const auto& object : descendants(*instance)) {
             const QString part = name + "-" + QString::fromStdString(object->name());
             if (auto* button = dynamic_cast<StateButton*>(object.get())) {
-                // An up look may be clear: the menu buttons show only their icon until touched.
-                save(*button->upState(), part + "-up", 2);
-                EXPECT_TRUE(save(*button->overState(), part + "-over", 2)) << part.toStdString();
-                EXPECT_TRUE(save(*button->downState(), part + "-down", 2)) << part.toStdString();
+                EXPECT_TRUE(save(*button->upState(), part + "-up", 2, Look::MayBeClear));
+                EXPECT_TRUE(save(*button->overState(), part + "-over", 2));
+                EXPECT_TRUE(save(*button->downState(), part + "-down", 2));
             } else if (auto* clip = dynamic_cast<Clip*>(object.get()); clip && clip->totalFrames() > 1) {
                 for (int frame = 1; frame <= clip->totalFrames(); ++frame) {
                     clip->gotoAndStop(frame);
-                    save(*clip, part + "-frame" + QString::number(frame), 2);
+                    EXPECT_TRUE(save(*clip, part + "-frame" + QString::number(frame), 2));
                 }
             }
         }
@@ -99,8 +96,7 @@ TEST_F(Gallery, ShowsEverySymbolItsButtonLooksAndFrames) {
             for (int frame : {1, 4, 8, 12, 14})
                 if (frame <= clip->totalFrames()) {
                     clip->gotoAndStop(frame);
-                    EXPECT_TRUE(save(*clip, name + "-frame" + QString::number(frame), 2))
-                        << name.toStdString();
+                    EXPECT_TRUE(save(*clip, name + "-frame" + QString::number(frame), 2));
                 }
         }
     }
@@ -133,7 +129,7 @@ TEST_F(Gallery, ShowsPartsStretchedAsViewsStretchThem) {
                                  .arg(c.symbol, c.part)
                                  .arg(c.width)
                                  .arg(c.height > 0 ? c.height : part->height());
-        EXPECT_TRUE(save(*holder, name, 1.5)) << name.toStdString();
+        EXPECT_TRUE(save(*holder, name, 1.5));
     }
     auto dropdown = Assets::create("DropdownPanelBGAssets");
     dropdown->setWidth(320);

@@ -27,7 +27,7 @@ struct FakeDeviceFacts : platform::services::DeviceFacts {
     QString desktopFolder() const override { return QStringLiteral("/accounts/1000/shared/desktop"); }
 };
 
-class DevicesTest : public ::testing::Test {
+class DevicesTest : public testing::Test {
 protected:
     void SetUp() override { useDevice({}, {}); }
     void TearDown() override {

@@ -11,7 +11,7 @@
 
 namespace {
 
-using ::dialogs::DialogManager;
+using dialogs::DialogManager;
 using lib::utils::Devices;
 using lumeno::dialogs::ReviewDialog;
 

@@ -9,6 +9,7 @@
 #include "platform/display/Stage.h"
 #include "platform/host/OffscreenRenderer.h"
 #include "platform/motion/ManualClock.h"
+#include "support/Screenshot.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -17,11 +18,17 @@
 
 // Renders every control in each of its states, driven through the real stage where a state needs
 // input, on a charcoal backdrop at view scales 1 and 1.5, into the build tree's gallery/ folder,
-// to look at. The checks hold whatever the art: the states of a control look different, the
-// slider's knob shows at every position, and nothing is drawn outside a control's face or box.
-namespace lumeno::components {
+// to look at. The checks hold whatever the art: every shot shows something, the states of a
+// control look different, the slider's knob shows at every position, and nothing is drawn
+// outside a control's face or box.
 namespace {
 
+using components::Checkbox;
+using components::Image;
+using dialogs::DialogManager;
+using lumeno::components::LabelButton;
+using lumeno::components::Slider;
+using lumeno::dialogs::SimpleDialog;
 using platform::display::Container;
 using platform::display::DisplayObject;
 using platform::host::OffscreenRenderer;
@@ -95,6 +102,7 @@ protected:
         const QRect area = holder->bounds(nullptr).toAlignedRect().adjusted(-BORDER, -BORDER, BORDER, BORDER);
         origin = area.topLeft();
         const QImage image = OffscreenRenderer::render(*stage).copy(area);
+        EXPECT_TRUE(screenshot::showsSomething(image)) << name.toStdString();
         EXPECT_TRUE(image.save(galleryFolder + fileName(name, scale))) << name.toStdString();
         return image;
     }
@@ -216,7 +224,7 @@ TEST_F(ControlGallery, CheckboxLooksCheckedOnceTapped) {
                     QStringLiteral("Checkbox-%1%2")
                         .arg(checked ? "checked" : "unchecked", labelled ? "" : "-unlabelled");
                 SCOPED_TRACE(fileName(name, scale).toStdString());
-                auto checkbox = std::make_shared<::components::Checkbox>();
+                auto checkbox = std::make_shared<Checkbox>();
                 if (labelled)
                     checkbox->setLabel(QStringLiteral("Vignette"));
                 else
@@ -247,7 +255,7 @@ TEST_F(ControlGallery, ImageFitsOrFillsItsBoxAndDrawsNothingOutside) {
             box->graphics().drawRect(0, 0, BOX_WIDTH, BOX_HEIGHT);
             box->graphics().endFill();
             area->addChild(box);
-            auto image = std::make_shared<::components::Image>();
+            auto image = std::make_shared<Image>();
             image->setClipEdges(filled);
             image->setSize(BOX_WIDTH, BOX_HEIGHT);
             image->setBitmapData(picture);
@@ -266,11 +274,11 @@ protected:
         ASSERT_TRUE(QDir().mkpath(galleryFolder));
         h.model().addBitmap(workspace::landscape(1020, 680));
         h.clock.advance(2000);
-        scaleBefore = ::dialogs::DialogManager::scale();
+        scaleBefore = DialogManager::scale();
     }
     void TearDown() override {
-        ::dialogs::DialogManager::removeDialogs();
-        ::dialogs::DialogManager::setScale(scaleBefore);
+        DialogManager::removeDialogs();
+        DialogManager::setScale(scaleBefore);
     }
 
     AppHarness h{1024, 768, 96};
@@ -295,26 +303,27 @@ TEST_F(SimpleDialogGallery, ButtonsAndMessageStayInsideThePanel) {
         for (const Case& c : cases) {
             const QString name = QStringLiteral("SimpleDialog-%1").arg(c.name);
             SCOPED_TRACE(fileName(name, scale).toStdString());
-            ::dialogs::DialogManager::setScale(scale);
-            auto dialog = std::make_shared<dialogs::SimpleDialog>();
+            DialogManager::setScale(scale);
+            auto dialog = std::make_shared<SimpleDialog>();
             dialog->setButtonWidth(c.buttonWidth);
             dialog->setSize(400, dialog->background()->height());
             dialog->setButtons(c.buttons);
             dialog->message()->setText(QString::fromLatin1(c.message));
-            ::dialogs::DialogManager::showDialog(dialog);
+            DialogManager::showDialog(dialog);
             const QImage shot = OffscreenRenderer::render(*h.stage);
+            EXPECT_TRUE(screenshot::showsSomething(shot));
             EXPECT_TRUE(shot.save(galleryFolder + fileName(name, scale)));
 
             const QRectF panel = dialog->background()->bounds(nullptr);
+            EXPECT_TRUE(screenshot::drawsOnlyInside(*h.stage, *dialog, panel));
             const QRectF row = dialog->buttonRow()->bounds(nullptr);
             const QRectF message = dialog->message()->bounds(nullptr);
             EXPECT_TRUE(panel.contains(row));
             EXPECT_TRUE(panel.contains(message));
             EXPECT_LT(message.bottom(), row.top());
-            ::dialogs::DialogManager::removeDialogs();
+            DialogManager::removeDialogs();
         }
     }
 }
 
 } // namespace
-} // namespace lumeno::components

@@ -116,10 +116,15 @@ TEST_F(ToolDialogFrame, ANarrowedButtonPullsItsNeighboursAlongWhenTheRowIsLaidOu
 }
 
 struct OutcomeCase {
+    const char* name;
     QStringList buttons;
     QString pressed;
     const char* outcome;
 };
+
+void PrintTo(const OutcomeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ToolDialogOutcome : public DialogTest, public testing::WithParamInterface<OutcomeCase> {};
 
@@ -144,10 +149,11 @@ TEST_P(ToolDialogOutcome, FollowsTheButtonLabelAndShowsClickFeedback) {
 
 INSTANTIATE_TEST_SUITE_P(
     Labels, ToolDialogOutcome,
-    testing::Values(OutcomeCase{{"Discard", "Apply"}, "Apply", ToolDialogEvent::APPLY},
-                    OutcomeCase{{"Discard", "Apply"}, "Discard", ToolDialogEvent::DISCARD},
-                    OutcomeCase{{"<<", "Discard", "Crop"}, "Crop", ToolDialogEvent::APPLY},
-                    OutcomeCase{{"<<", "Discard", "Crop"}, "<<", ToolDialogEvent::APPLY}));
+    testing::Values(OutcomeCase{"ApplyApplies", {"Discard", "Apply"}, "Apply", ToolDialogEvent::APPLY},
+                    OutcomeCase{"DiscardDiscards", {"Discard", "Apply"}, "Discard", ToolDialogEvent::DISCARD},
+                    OutcomeCase{"CropApplies", {"<<", "Discard", "Crop"}, "Crop", ToolDialogEvent::APPLY},
+                    OutcomeCase{"BackArrowApplies", {"<<", "Discard", "Crop"}, "<<", ToolDialogEvent::APPLY}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ToolDialogFrame, EnterAppliesAndEscapeDiscardsThroughTheButtons) {
     auto first = open<PlainDialog>();

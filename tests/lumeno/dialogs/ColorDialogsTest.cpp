@@ -19,18 +19,10 @@ using lumeno::dialogs::ColorDialog;
 using lumeno::dialogs::SharpnessDialog;
 using lumeno::events::ToolDialogEvent;
 
-int red(std::uint32_t argb) {
-    return (argb >> 16) & 0xFF;
-}
-int green(std::uint32_t argb) {
-    return (argb >> 8) & 0xFF;
-}
-int blue(std::uint32_t argb) {
-    return argb & 0xFF;
-}
-int alpha(std::uint32_t argb) {
-    return argb >> 24;
-}
+using fixtures::alpha;
+using fixtures::blue;
+using fixtures::green;
+using fixtures::red;
 
 QString titleOf(const AbstractToolDialog& dialog) {
     return dynamic_cast<const platform::display::TextField&>(*dialog.titleText()).text();
@@ -47,6 +39,10 @@ struct SliderDialogCase {
     int height;
     std::vector<double> positions;
 };
+
+void PrintTo(const SliderDialogCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SliderDialogs : public DialogTest, public testing::WithParamInterface<SliderDialogCase> {
 public:

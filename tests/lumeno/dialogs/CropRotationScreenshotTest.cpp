@@ -1,5 +1,6 @@
 #include "../view/WorkspaceFixture.h"
 #include "lumeno/data/ToolTypes.h"
+#include "lumeno/dialogs/CropToolDialog.h"
 #include "lumeno/dialogs/RotationDialog.h"
 #include "support/Screenshot.h"
 
@@ -8,7 +9,8 @@ namespace {
 
 using lumeno::data::ToolTypes;
 
-// The crop tool over a photo, and the rotation tool after a quarter turn, for a person to look at.
+// The crop tool over a photo, and the rotation tool after a quarter turn, for a person to look at;
+// each dialog must draw within its frame.
 class CropRotationScreenshots : public Workspace {};
 
 TEST_F(CropRotationScreenshots, ShowCropAndRotationOverAPhoto) {
@@ -17,8 +19,10 @@ TEST_F(CropRotationScreenshots, ShowCropAndRotationOverAPhoto) {
 
     tap(*toolsMenu().button(ToolTypes::CROP));
     h.clock.advance(1100);
-    ASSERT_TRUE(mainView().currentTool());
+    auto crop = std::dynamic_pointer_cast<lumeno::dialogs::CropToolDialog>(mainView().currentTool());
+    ASSERT_TRUE(crop);
     EXPECT_TRUE(screenshot::save(*h.stage, "crop-tool"));
+    EXPECT_TRUE(screenshot::drawsOnlyInside(*h.stage, *crop, crop->bg()->bounds(nullptr)));
     h.stage->pressKey(Qt::Key_Escape);
     h.clock.advance(700);
 
@@ -29,6 +33,7 @@ TEST_F(CropRotationScreenshots, ShowCropAndRotationOverAPhoto) {
     tap(*rotation->rotateRightButton());
     h.clock.advance(1000);
     EXPECT_TRUE(screenshot::save(*h.stage, "rotation-tool"));
+    EXPECT_TRUE(screenshot::drawsOnlyInside(*h.stage, *rotation, rotation->bg()->bounds(nullptr)));
 }
 
 } // namespace

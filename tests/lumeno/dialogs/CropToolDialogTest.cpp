@@ -9,16 +9,6 @@ namespace {
 using lumeno::dialogs::CropToolDialog;
 using lumeno::view::ImageView;
 
-// Every pixel different, with some alpha, so a copy from the wrong offset or a lost channel shows.
-raster::BitmapPtr numbered(int width, int height) {
-    auto bitmap = std::make_shared<raster::BitmapData>(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            bitmap->setPixel(x, y,
-                             (0x80u + (x + y) % 0x80) << 24 | (x & 0xFF) << 16 | (y & 0xFF) << 8 | 0x5A);
-    return bitmap;
-}
-
 // A 200 × 150 photo filling a 400 × 300 image view at scale 2, so the crop window starts at
 // (35, 35) to (365, 265) in view units: photo pixels (17, 17) sized 165 × 115.
 class CropDialog : public DialogTest {
@@ -36,7 +26,7 @@ protected:
         return dialog;
     }
 
-    raster::BitmapPtr cropPhoto = numbered(200, 150);
+    raster::BitmapPtr cropPhoto = fixtures::positionBitmap(200, 150, true);
     std::shared_ptr<ImageView> imageView = std::make_shared<ImageView>();
 };
 

@@ -12,6 +12,7 @@
 #include "platform/motion/ManualClock.h"
 #include "platform/motion/Timer.h"
 #include "platform/services/DeviceFacts.h"
+#include "support/PixelHelpers.h"
 #include "support/StageHelpers.h"
 
 #include <gtest/gtest.h>
@@ -51,9 +52,9 @@ inline raster::BitmapPtr stripes(int width = 8, int height = 6) {
     return bitmap;
 }
 
+using fixtures::samePixels;
 using stage_helpers::centreOf;
 using stage_helpers::clickAnimations;
-using stage_helpers::samePixels;
 
 // A stage holding a display bitmap that shows a photo, and a host container for the dialogs;
 // the host records every outcome its tool raises. The screen is a desktop one, not a tablet.

@@ -83,6 +83,10 @@ struct BrushToolCase {
     int clicksPerUndo;
 };
 
+void PrintTo(const BrushToolCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BrushTools : public BrushToolTest, public testing::WithParamInterface<BrushToolCase> {
 public:
     template <class Dialog> static std::shared_ptr<RedEyeToolDialog> opener(BrushToolTest& test) {

@@ -4,25 +4,30 @@
 #include "support/ScreenshotsOnScreens.h"
 
 // Renders the review prompt over the dimmed workspace into the build tree's screenshots/ folder,
-// to look at, on a desktop window and on a phone screen.
-namespace lumeno::dialogs {
+// to look at, on a desktop window and on a phone screen; the prompt must draw within its box.
+namespace workspace {
 namespace {
+
+using dialogs::DialogManager;
+using lumeno::dialogs::ReviewDialog;
 
 class ReviewDialogScreenshots : public screenshot::OnEachScreen {
 protected:
-    void TearDown() override { ::dialogs::DialogManager::removeDialogs(); }
+    void TearDown() override { DialogManager::removeDialogs(); }
 };
 
 TEST_P(ReviewDialogScreenshots, OverTheDimmedWorkspace) {
-    h.model().addBitmap(workspace::landscape(1020, 680));
+    h.model().addBitmap(landscape(1020, 680));
     h.clock.advance(2000);
-    ASSERT_TRUE(::dialogs::DialogManager::showDialog<ReviewDialog>());
+    const auto dialog = DialogManager::showDialog<ReviewDialog>();
+    ASSERT_TRUE(dialog);
     h.clock.advanceTicks(1);
     shoot("review-dialog");
+    EXPECT_TRUE(screenshot::drawsOnlyInside(*h.stage, *dialog, dialog->bounds(nullptr)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ReviewDialogScreenshots, testing::ValuesIn(screenshot::SCREENS),
                          screenshot::screenLabel);
 
 } // namespace
-} // namespace lumeno::dialogs
+} // namespace workspace

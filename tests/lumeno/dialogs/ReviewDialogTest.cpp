@@ -15,7 +15,7 @@
 
 namespace {
 
-using ::dialogs::DialogManager;
+using dialogs::DialogManager;
 using lumeno::dialogs::ReviewDialog;
 using ConfirmEvent = lib::dialogs::events::DialogEvent;
 

@@ -11,15 +11,6 @@ namespace {
 using lumeno::dialogs::RotationDialog;
 using utils::ImageProcessing;
 
-// Every pixel different, so a wrong turn or flip shows in any pixel.
-raster::BitmapPtr numbered(int width, int height) {
-    auto bitmap = std::make_shared<raster::BitmapData>(width, height, false);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            bitmap->setPixel(x, y, 0xFF000000u | (x & 0xFF) << 16 | (y & 0xFF) << 8 | ((x * 3 + y) & 0xFF));
-    return bitmap;
-}
-
 // A 400 × 300 photo in an image component boxed to the 1024 × 768 window: shown at its largest
 // scale, 2, as 800 × 600.
 class Rotation : public DialogTest {
@@ -60,7 +51,7 @@ protected:
         return {shown.bitmapData()->width() * shown.scaleX(), shown.bitmapData()->height() * shown.scaleY()};
     }
 
-    raster::BitmapPtr rotationPhoto = numbered(400, 300);
+    raster::BitmapPtr rotationPhoto = fixtures::positionBitmap(400, 300, false);
     std::shared_ptr<components::Image> image = std::make_shared<components::Image>();
 };
 

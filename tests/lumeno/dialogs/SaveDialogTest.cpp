@@ -15,9 +15,13 @@
 #include <memory>
 #include <utility>
 
-namespace lumeno::dialogs {
 namespace {
 
+using dialogs::DialogManager;
+using dialogs::events::DialogEvent;
+using lumeno::components::LabelButton;
+using lumeno::dialogs::ButtonRow;
+using lumeno::dialogs::SaveDialog;
 using platform::display::DisplayObject;
 using platform::display::TextField;
 using Size = std::pair<int, int>;
@@ -39,7 +43,7 @@ protected:
         return assets::Assets::part(*dialog, name);
     }
     TextField& field(const char* name) const { return *assets::Assets::part<TextField>(*dialog, name); }
-    std::shared_ptr<components::LabelButton> button(const QString& label) const {
+    std::shared_ptr<LabelButton> button(const QString& label) const {
         return assets::Assets::part<ButtonRow>(*dialog, "buttonRow")->button(label);
     }
 
@@ -193,7 +197,7 @@ TEST_F(SaveDialogTest, LockTogglesItsIconAndLocksTheRatioOnScreen) {
 TEST_F(SaveDialogTest, SaveRaisesTheEventWithTheCheckedSize) {
     open(800, 600);
     std::vector<Size> saved;
-    dialog->addEventListener(::dialogs::events::DialogEvent::SAVE, [&](platform::events::Event& event) {
+    dialog->addEventListener(DialogEvent::SAVE, [&](platform::events::Event& event) {
         auto& heard = static_cast<SaveDialog&>(*event.currentTarget());
         saved.emplace_back(heard.imageWidth(), heard.imageHeight());
     });
@@ -207,13 +211,12 @@ TEST_F(SaveDialogTest, SaveRaisesTheEventWithTheCheckedSize) {
 TEST_F(SaveDialogTest, CancelClosesTheDialogWithoutSaving) {
     auto root = std::make_shared<platform::display::Container>();
     stage->addChild(root);
-    ::dialogs::DialogManager::init(*root);
-    ::dialogs::DialogManager::setSize(800, 600);
+    DialogManager::init(*root);
+    DialogManager::setSize(800, 600);
     dialog = std::make_shared<SaveDialog>(800, 600);
     bool saved = false;
-    dialog->addEventListener(::dialogs::events::DialogEvent::SAVE,
-                             [&](platform::events::Event&) { saved = true; });
-    ::dialogs::DialogManager::showDialog(dialog, true);
+    dialog->addEventListener(DialogEvent::SAVE, [&](platform::events::Event&) { saved = true; });
+    DialogManager::showDialog(dialog, true);
     ASSERT_EQ(dialog->parent(), root.get());
     tap(*button("Cancel"));
     EXPECT_EQ(dialog->parent(), nullptr);
@@ -255,4 +258,3 @@ TEST_F(SaveDialogTest, OffStageTheEncodingNoticeTakesItsSizeAtOnce) {
 }
 
 } // namespace
-} // namespace lumeno::dialogs

@@ -128,12 +128,8 @@ TEST_P(ToneDialogs, ApplyHandsOverTheLastPreviewAndDiscardShowsTheSource) {
 INSTANTIATE_TEST_SUITE_P(Tools, ToneDialogs, testing::ValuesIn(tone_dialogs::toneDialogCases()),
                          tone_dialogs::caseName);
 
-int red(std::uint32_t argb) {
-    return (argb >> 16) & 0xFF;
-}
-int green(std::uint32_t argb) {
-    return (argb >> 8) & 0xFF;
-}
+using fixtures::green;
+using fixtures::red;
 
 using AdvancedSepia = DialogTest;
 

@@ -17,6 +17,7 @@
 namespace workspace {
 namespace {
 
+using dialogs::DialogManager;
 using lumeno::data::ToolTypes;
 using lumeno::dialogs::AbstractToolDialog;
 using lumeno::dialogs::BrightnessDialog;
@@ -151,7 +152,7 @@ TEST_F(ToolDialogFlow, EnterAndEscapeCloseTheToolLikeItsButtons) {
 TEST_F(ToolDialogFlow, KeysLeaveTheToolAloneWhileAMessageCoversIt) {
     auto dialog = openTool<BrightnessDialog>(ToolTypes::BRIGHTNESS);
     ASSERT_TRUE(dialog);
-    ::dialogs::DialogManager::showDialog<lumeno::dialogs::SimpleDialog>();
+    DialogManager::showDialog<lumeno::dialogs::SimpleDialog>();
     h.stage->pressKey(Qt::Key_Escape);
     h.stage->pressKey(Qt::Key_Return);
     EXPECT_EQ(mainView().currentTool(), dialog);

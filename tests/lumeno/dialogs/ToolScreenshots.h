@@ -10,7 +10,7 @@
 namespace workspace {
 
 // Tools opened one after another from the tools menu, each shot once it has settled and closed
-// again before the next, for a person to look at.
+// again before the next, for a person to look at; each dialog must draw within its frame.
 class ToolScreenshots : public Workspace {
 protected:
     struct Shot {
@@ -30,7 +30,9 @@ protected:
             ASSERT_TRUE(dialog) << id;
             if (mark)
                 mark(*dialog);
-            EXPECT_TRUE(screenshot::save(*h.stage, file)) << file;
+            EXPECT_TRUE(screenshot::save(*h.stage, file));
+            EXPECT_TRUE(screenshot::drawsOnlyInside(*h.stage, *dialog, dialog->bg()->bounds(nullptr)))
+                << file;
             h.stage->pressKey(Qt::Key_Escape);
             h.clock.advance(700);
         }

@@ -7,6 +7,7 @@
 #include "lumeno/view/events/SaveMenuEvent.h"
 #include "platform/services/photo/PhotoFixtures.h"
 #include "support/AppHarness.h"
+#include "support/PixelHelpers.h"
 #include "support/StageHelpers.h"
 
 #include <QDir>
@@ -20,8 +21,8 @@
 
 namespace flows {
 
+using fixtures::samePixels;
 using stage_helpers::centreOf;
-using stage_helpers::samePixels;
 
 // The label button of that label anywhere under root, or nullptr.
 inline lumeno::components::LabelButton* buttonLabelled(const platform::display::DisplayObject& root,

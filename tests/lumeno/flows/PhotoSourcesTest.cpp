@@ -82,7 +82,7 @@ class WithoutLibrary : public Flow {
 protected:
     WithoutLibrary()
         : Flow(1024, 768, [](lumeno::Services& services) {
-              services.photoBrowser = std::make_shared<platform::services::PhotoBrowserFake>(false);
+              services.photoBrowser = std::make_shared<PhotoBrowserFake>(false);
           }) {}
 };
 

@@ -88,7 +88,10 @@ TEST_F(EffectsPanelFlow, DiscardAndEscapeLeaveTheHistoryAsItWas) {
     EXPECT_EQ(imageView().bitmap()->bitmapData(), photo);
 }
 
-TEST_F(EffectsPanelFlow, ScreenshotOverAPhotoWithTwoEffectsOn) {
+// The panel with two effects on, for a person to look at; it must draw within its frame.
+using EffectsPanelScreenshots = EffectsPanelFlow;
+
+TEST_F(EffectsPanelScreenshots, OverAPhotoWithTwoEffectsOn) {
     auto panel = openPanel();
     ASSERT_TRUE(panel);
     tapRow(*panel, "Vignette");
@@ -96,6 +99,7 @@ TEST_F(EffectsPanelFlow, ScreenshotOverAPhotoWithTwoEffectsOn) {
     panel->scrollPane()->scrollToStart();
     h.clock.advanceTicks(1);
     EXPECT_TRUE(screenshot::save(*h.stage, "effects-panel"));
+    EXPECT_TRUE(screenshot::drawsOnlyInside(*h.stage, *panel, panel->bg()->bounds(nullptr)));
 }
 
 } // namespace

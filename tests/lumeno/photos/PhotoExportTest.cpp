@@ -68,6 +68,10 @@ struct SaveCase {
     int height;
 };
 
+void PrintTo(const SaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Saving : public Export, public testing::WithParamInterface<SaveCase> {};
 
 TEST_P(Saving, WritesThePhotoResampledToTheChosenSizeAsAPng) {
@@ -185,6 +189,10 @@ struct ReviewCase {
     int savedBefore;
     int savesUntilPrompt;
 };
+
+void PrintTo(const ReviewCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReviewTrigger : public Export, public testing::WithParamInterface<ReviewCase> {
 protected:

@@ -59,6 +59,10 @@ struct FitCase {
     double originalScale;
 };
 
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Fitting : public Flow, public testing::WithParamInterface<FitCase> {
 protected:
     Fitting() : Flow(GetParam().stageWidth, GetParam().stageHeight) {}
@@ -115,6 +119,10 @@ struct BadFile {
     const char* name;
     QByteArray (*bytes)();
 };
+
+void PrintTo(const BadFile& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UnreadableFile : public Flow, public testing::WithParamInterface<BadFile> {};
 

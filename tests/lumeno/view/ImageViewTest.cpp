@@ -6,6 +6,8 @@
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
 
+#include <algorithm>
+
 namespace workspace {
 namespace {
 
@@ -30,6 +32,10 @@ struct WheelCase {
     int steps;
     double zoom;
 };
+
+void PrintTo(const WheelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WheelZoom : public PhotoOnScreen, public testing::WithParamInterface<WheelCase> {};
 
@@ -56,6 +62,10 @@ struct PinchCase {
     double scaleY;
     double zoom;
 };
+
+void PrintTo(const PinchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PinchZoom : public PhotoOnScreen, public testing::WithParamInterface<PinchCase> {};
 
@@ -162,6 +172,10 @@ struct ExtremeDrag {
     QRectF window;
 };
 
+void PrintTo(const ExtremeDrag& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CropLimits : public CropMode, public testing::WithParamInterface<ExtremeDrag> {};
 
 TEST_P(CropLimits, KeepTheCornersOnThePhotoAndThirtyFiveApart) {
@@ -213,6 +227,17 @@ struct LabelCase {
     const char* text;
 };
 
+void PrintTo(const LabelCase& c, std::ostream* os) {
+    *os << c.width << " x " << c.height;
+}
+
+// "99_5x40_4": the crop's size in photo pixels.
+std::string labelCaseName(const testing::TestParamInfo<LabelCase>& info) {
+    std::string name = QStringLiteral("%1x%2").arg(info.param.width).arg(info.param.height).toStdString();
+    std::replace(name.begin(), name.end(), '.', '_');
+    return name;
+}
+
 class CropLabel : public testing::TestWithParam<LabelCase> {};
 
 TEST_P(CropLabel, ShowsTheRoundedSizeAndItsRatio) {
@@ -225,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CropLabel,
                                          LabelCase{250, 250, "size: 250w x 250h\naspect ratio: 1.0"},
                                          LabelCase{99.5, 40.4, "size: 100w x 40h\naspect ratio: 2.50"},
                                          LabelCase{1200, 35, "size: 1200w x 35h\naspect ratio: 34.3"},
-                                         LabelCase{35, 700, "size: 35w x 700h\naspect ratio: 0.050"}));
+                                         LabelCase{35, 700, "size: 35w x 700h\naspect ratio: 0.050"}),
+                         labelCaseName);
 
 // The same photo in circle mode; its pixel (px, py) is at view point (12 + px / 2, 40 + py / 2).
 class CircleMode : public Workspace {

@@ -5,6 +5,7 @@
 #include "lumeno/view/WorkspaceFixture.h"
 #include "platform/events/MouseEvent.h"
 
+#include <cmath>
 #include <set>
 
 namespace workspace {
@@ -25,6 +26,10 @@ struct ViewScaleCase {
     double viewScale;
 };
 
+void PrintTo(const ViewScaleCase& c, std::ostream* os) {
+    *os << c.width << " x " << c.height << " at " << c.dpi << " dpi";
+}
+
 class ViewScale : public testing::TestWithParam<ViewScaleCase> {};
 
 TEST_P(ViewScale, ComesFromTheScreenDensityAndItsLargerSide) {
@@ -39,7 +44,12 @@ INSTANTIATE_TEST_SUITE_P(Screens, ViewScale,
                          testing::Values(ViewScaleCase{480, 320, 160, 0.884375},
                                          ViewScaleCase{1024, 600, 169, 1.028125},
                                          ViewScaleCase{1024, 768, 132, 0.9125},
-                                         ViewScaleCase{960, 640, 326, 1.4875}));
+                                         ViewScaleCase{960, 640, 326, 1.4875}),
+                         [](const auto& info) {
+                             const ViewScaleCase& c = info.param;
+                             return std::to_string(c.width) + "x" + std::to_string(c.height) + "At" +
+                                    std::to_string(std::lround(c.dpi)) + "Dpi";
+                         });
 
 // A 300 × 200 stand-in dialog whose whole face is its move handle.
 class TestTool : public AbstractView {

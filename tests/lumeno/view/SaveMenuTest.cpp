@@ -69,6 +69,10 @@ struct ShortcutCase {
     int historyIndex;
 };
 
+void PrintTo(const ShortcutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Shortcuts : public BottomMenu, public testing::WithParamInterface<ShortcutCase> {};
 
 TEST_P(Shortcuts, StepThroughTheHistoryLikeTheButtons) {

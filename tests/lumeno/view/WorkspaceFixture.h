@@ -5,6 +5,7 @@
 #include "lumeno/view/SaveMenu.h"
 #include "lumeno/view/ToolsMenu.h"
 #include "support/AppHarness.h"
+#include "support/PixelHelpers.h"
 #include "support/StageHelpers.h"
 
 #include <QImage>
@@ -46,9 +47,9 @@ inline raster::BitmapPtr landscape(int width, int height) {
     return bitmap;
 }
 
+using fixtures::samePixels;
 using stage_helpers::centreOf;
 using stage_helpers::clickAnimations;
-using stage_helpers::samePixels;
 
 // The real application, its menus slid in; a photo once addPhoto() ran.
 class Workspace : public testing::Test {

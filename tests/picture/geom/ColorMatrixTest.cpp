@@ -1,10 +1,12 @@
 #include "picture/geom/ColorMatrix.h"
 
-#include "raster/BitmapFixtures.h"
+#include "support/PixelHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace geom {
 namespace {
@@ -34,8 +36,8 @@ TEST(ColorMatrix, StartsAndResetsToTheIdentity) {
     matrix.adjustHue(40);
     matrix.reset();
     EXPECT_EQ(matrix.matrix, ColorMatrix::IDENTITY);
-    const auto noise = raster::testing::noiseBitmap(64, 16);
-    EXPECT_TRUE(raster::testing::samePixels(*applied(matrix, *noise), *noise));
+    const auto noise = fixtures::noiseBitmap(64, 16);
+    EXPECT_TRUE(fixtures::samePixels(*applied(matrix, *noise), *noise));
 }
 
 TEST(ColorMatrix, SaturationExample) {
@@ -63,7 +65,7 @@ TEST(ColorMatrix, HueLeavesGreysUnchanged) {
     ColorMatrix matrix;
     matrix.adjustHue(137);
     const auto ramp = levelRamp();
-    EXPECT_TRUE(raster::testing::samePixels(*applied(matrix, *ramp), *ramp));
+    EXPECT_TRUE(fixtures::samePixels(*applied(matrix, *ramp), *ramp));
 }
 
 TEST(ColorMatrix, ContrastAfterBrightnessComposesIntoOneMatrix) {
@@ -77,13 +79,13 @@ TEST(ColorMatrix, ContrastAfterBrightnessComposesIntoOneMatrix) {
     const auto out = applied(matrix, *levelRamp());
     for (int v = 0; v < 256; ++v) {
         const int expected = std::clamp(static_cast<int>(std::floor(1.3 * v - 38.53 + 0.5)), 0, 255);
-        ASSERT_EQ(raster::testing::channel(out->getPixel(v, 0), 8), expected) << v;
+        ASSERT_EQ(fixtures::channel(out->getPixel(v, 0), 8), expected) << v;
     }
     // Every level up to 30 goes to 0 and every level from 226 to 255.
-    EXPECT_EQ(raster::testing::channel(out->getPixel(30, 0), 16), 0);
-    EXPECT_EQ(raster::testing::channel(out->getPixel(31, 0), 16), 2);
-    EXPECT_EQ(raster::testing::channel(out->getPixel(225, 0), 16), 254);
-    EXPECT_EQ(raster::testing::channel(out->getPixel(226, 0), 16), 255);
+    EXPECT_EQ(fixtures::channel(out->getPixel(30, 0), 16), 0);
+    EXPECT_EQ(fixtures::channel(out->getPixel(31, 0), 16), 2);
+    EXPECT_EQ(fixtures::channel(out->getPixel(225, 0), 16), 254);
+    EXPECT_EQ(fixtures::channel(out->getPixel(226, 0), 16), 255);
 }
 
 TEST(ColorMatrix, CompositionOrderIsTheOrderOfCalls) {
@@ -122,7 +124,7 @@ TEST(ColorMatrix, OmittedGreenAndBlueAmountsTakeTheRedAmount) {
 TEST(ColorMatrix, ContrastMinusOneFlattensColoursToMidGrey) {
     ColorMatrix matrix;
     matrix.adjustContrast(-1);
-    const auto noise = raster::testing::noiseBitmap(32, 8);
+    const auto noise = fixtures::noiseBitmap(32, 8);
     const auto out = applied(matrix, *noise);
     for (std::size_t i = 0; i < out->pixelCount(); ++i)
         ASSERT_EQ(out->pixels()[i], (noise->pixels()[i] & 0xFF000000u) | 0x808080u);
@@ -132,7 +134,7 @@ TEST(ColorMatrix, TenthOfALevelBrightnessRoundsAway) {
     ColorMatrix matrix;
     matrix.adjustBrightness(-0.1);
     const auto ramp = levelRamp();
-    EXPECT_TRUE(raster::testing::samePixels(*applied(matrix, *ramp), *ramp));
+    EXPECT_TRUE(fixtures::samePixels(*applied(matrix, *ramp), *ramp));
 }
 
 TEST(ColorMatrix, SaturationZeroIsLuminanceAndOneIsIdentity) {
@@ -151,7 +153,23 @@ struct ChannelCase {
     std::uint32_t out;
 };
 
-class SetChannels : public ::testing::TestWithParam<ChannelCase> {};
+void PrintTo(const ChannelCase& c, std::ostream* os) {
+    char text[64];
+    std::snprintf(text, sizeof text, "masks %d, %d, %d, %d on 0x%08X", c.masks[0], c.masks[1], c.masks[2],
+                  c.masks[3], static_cast<unsigned>(c.in));
+    *os << text;
+}
+
+// "Masks1_2_4_15On10203040": the four masks and the pixel they take.
+std::string channelCaseName(const testing::TestParamInfo<ChannelCase>& info) {
+    const ChannelCase& c = info.param;
+    char name[64];
+    std::snprintf(name, sizeof name, "Masks%d_%d_%d_%dOn%08X", c.masks[0], c.masks[1], c.masks[2], c.masks[3],
+                  static_cast<unsigned>(c.in));
+    return name;
+}
+
+class SetChannels : public testing::TestWithParam<ChannelCase> {};
 
 TEST_P(SetChannels, SumsTheNamedSources) {
     const ChannelCase c = GetParam();
@@ -162,14 +180,15 @@ TEST_P(SetChannels, SumsTheNamedSources) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Masks, SetChannels,
-                         ::testing::Values(ChannelCase{{1, 2, 4, 8}, 0x80604020, 0x80604020},
-                                           ChannelCase{{1, 2, 4, 15}, 0xFF604020, 0xFF604020},
-                                           ChannelCase{{1, 2, 4, 15}, 0x00000000, 0x00000000},
-                                           ChannelCase{{1, 2, 4, 15}, 0x10203040, 0xA0203040},
-                                           ChannelCase{{3, 2, 4, 8}, 0xFF604020, 0xFFA04020},
-                                           ChannelCase{{3, 2, 4, 8}, 0xFFC0A020, 0xFFFFA020},
-                                           ChannelCase{{0, 4, 1, 8}, 0xFF604020, 0xFF002060},
-                                           ChannelCase{{16 | 1, 2, 4, 8}, 0xFF604020, 0xFF604020}));
+                         testing::Values(ChannelCase{{1, 2, 4, 8}, 0x80604020, 0x80604020},
+                                         ChannelCase{{1, 2, 4, 15}, 0xFF604020, 0xFF604020},
+                                         ChannelCase{{1, 2, 4, 15}, 0x00000000, 0x00000000},
+                                         ChannelCase{{1, 2, 4, 15}, 0x10203040, 0xA0203040},
+                                         ChannelCase{{3, 2, 4, 8}, 0xFF604020, 0xFFA04020},
+                                         ChannelCase{{3, 2, 4, 8}, 0xFFC0A020, 0xFFFFA020},
+                                         ChannelCase{{0, 4, 1, 8}, 0xFF604020, 0xFF002060},
+                                         ChannelCase{{16 | 1, 2, 4, 8}, 0xFF604020, 0xFF604020}),
+                         channelCaseName);
 
 } // namespace
 } // namespace geom

@@ -3,8 +3,8 @@
 #include "picture/imageprocessing/errors/InvalidImageFormatError.h"
 #include "picture/imageprocessing/errors/UnequalDimensionsError.h"
 
-#include "raster/BitmapFixtures.h"
 #include "raster/ThreadPool.h"
+#include "support/PixelHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +31,11 @@ TEST(Image, PlanesPerFormatAndUnknownFormatsRefused) {
 }
 
 TEST(Image, RgbRoundTripDropsAlphaAndRendersOpaque) {
-    const auto bitmap = raster::testing::noiseBitmap(7, 5);
+    const auto bitmap = fixtures::noiseBitmap(7, 5);
     Image image(7, 5, ImageFormat::RGB);
     image.loadBitmap(*bitmap);
-    EXPECT_EQ(image.channels()[0][8], raster::testing::channel(bitmap->getPixel(1, 1), 16));
-    EXPECT_EQ(image.channels()[2][8], raster::testing::channel(bitmap->getPixel(1, 1), 0));
+    EXPECT_EQ(image.channels()[0][8], fixtures::channel(bitmap->getPixel(1, 1), 16));
+    EXPECT_EQ(image.channels()[2][8], fixtures::channel(bitmap->getPixel(1, 1), 0));
     const auto rendered = image.toBitmap();
     EXPECT_FALSE(rendered->transparent());
     for (std::size_t i = 0; i < rendered->pixelCount(); ++i)
@@ -43,10 +43,10 @@ TEST(Image, RgbRoundTripDropsAlphaAndRendersOpaque) {
 }
 
 TEST(Image, RgbaKeepsAlpha) {
-    const auto bitmap = raster::testing::noiseBitmap(4, 4);
+    const auto bitmap = fixtures::noiseBitmap(4, 4);
     Image image(4, 4, ImageFormat::RGBA);
     image.loadBitmap(*bitmap);
-    EXPECT_TRUE(raster::testing::samePixels(*image.toBitmap(), *bitmap));
+    EXPECT_TRUE(fixtures::samePixels(*image.toBitmap(), *bitmap));
 }
 
 TEST(Image, LoadingABitmapOfAnotherSizeIsRefused) {
@@ -100,7 +100,7 @@ TEST(Histogram, GetCountClampsBoundsAndRefusesAReversedRange) {
 // how many.
 TEST(Histogram, CountsTheSameOnAnyThreadCount) {
     Image image(1001, 903, ImageFormat::RGB);
-    image.loadBitmap(*raster::testing::noiseBitmap(1001, 903, 3));
+    image.loadBitmap(*fixtures::noiseBitmap(1001, 903, 3));
     raster::ThreadPool::setThreadCount(1);
     image.updateHistogram();
     const auto reference = image.histogram().channels();

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "picture/utils/TestBitmaps.h"
+#include "support/PixelHelpers.h"
 #include "raster/BitmapData.h"
 
 #include <memory>
 
 namespace recipe_fixtures {
 
-using testing_support::rgb;
+using fixtures::rgb;
 
 constexpr std::uint32_t RED = 0xFFDC2828u;
 constexpr std::uint32_t DARK = 0xFF141414u;

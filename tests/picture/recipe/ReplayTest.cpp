@@ -24,7 +24,7 @@ using namespace recipe;
 using namespace recipe_fixtures;
 using raster::BitmapData;
 using raster::BitmapPtr;
-using testing_support::pixelsOf;
+using fixtures::pixelsOf;
 
 // What the dialog hands over, written out from the tool calls it makes on its working copy.
 using DialogOutcome = std::function<BitmapPtr(const BitmapPtr& source)>;

@@ -13,7 +13,7 @@ using namespace recipe;
 using namespace recipe_fixtures;
 using raster::BitmapData;
 using raster::BitmapPtr;
-using testing_support::pixelsOf;
+using fixtures::pixelsOf;
 
 // The largest difference of any channel between pixel (x, y) of a and pixel (fx·x, fy·y) of b.
 int largestDifference(const BitmapData& a, const BitmapData& b, int factor) {

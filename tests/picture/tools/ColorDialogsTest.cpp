@@ -1,13 +1,13 @@
 #include "picture/tools/BrightnessContrast.h"
 #include "picture/tools/ColorChannels.h"
 #include "picture/tools/SaturationHue.h"
-#include "picture/utils/TestBitmaps.h"
+#include "support/PixelHelpers.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace testing_support;
+using namespace fixtures;
 using tools::BrightnessContrast;
 using tools::ColorChannels;
 using tools::SaturationHue;

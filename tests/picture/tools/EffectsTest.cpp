@@ -1,13 +1,13 @@
 #include "picture/tools/Effects.h"
 #include "picture/tools/EffectStack.h"
 #include "picture/utils/ImageProcessing.h"
-#include "picture/utils/TestBitmaps.h"
+#include "support/PixelHelpers.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace testing_support;
+using namespace fixtures;
 using tools::Effects;
 using tools::EffectStack;
 using utils::ImageProcessing;

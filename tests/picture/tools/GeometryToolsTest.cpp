@@ -3,13 +3,13 @@
 #include "picture/tools/ImportScaling.h"
 #include "picture/tools/RotationSteps.h"
 #include "picture/utils/ImageProcessing.h"
-#include "picture/utils/TestBitmaps.h"
+#include "support/PixelHelpers.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace testing_support;
+using namespace fixtures;
 using tools::Crop;
 using tools::ExportScaling;
 using tools::ImportScaling;

@@ -1,11 +1,11 @@
 #include "picture/tools/RedEyeCorrection.h"
-#include "picture/utils/TestBitmaps.h"
+#include "support/PixelHelpers.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace testing_support;
+using namespace fixtures;
 using tools::RedEyeCorrection;
 
 TEST(RedEyeCorrectionTest, OnlyClearlyRedPixelsLoseTheirRed) {

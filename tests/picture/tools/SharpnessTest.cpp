@@ -1,11 +1,11 @@
 #include "picture/tools/Sharpness.h"
-#include "picture/utils/TestBitmaps.h"
+#include "support/PixelHelpers.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace testing_support;
+using namespace fixtures;
 using tools::Sharpness;
 
 TEST(SharpnessTest, AmountsShrinkWithTheDisplayedArea) {

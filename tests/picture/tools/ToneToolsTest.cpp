@@ -2,13 +2,13 @@
 #include "picture/tools/VignetteTone.h"
 #include "picture/tools/VintageTone.h"
 #include "picture/utils/ImageProcessing.h"
-#include "picture/utils/TestBitmaps.h"
+#include "support/PixelHelpers.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace testing_support;
+using namespace fixtures;
 using tools::SepiaTone;
 using tools::VignetteTone;
 using tools::VintageTone;

@@ -1,11 +1,11 @@
 #include "picture/utils/ImageProcessing.h"
-#include "picture/utils/TestBitmaps.h"
+#include "support/PixelHelpers.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace testing_support;
+using namespace fixtures;
 using utils::CircleMark;
 using utils::ImageProcessing;
 

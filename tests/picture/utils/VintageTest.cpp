@@ -1,5 +1,5 @@
 #include "picture/utils/ImageProcessing.h"
-#include "picture/utils/TestBitmaps.h"
+#include "support/PixelHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace fixtures;
 using utils::ImageProcessing;
 
 TEST(VintageTest, FullAgeStretchesGreenAndBlueByTwoAndKeepsSomeSaturation) {

@@ -20,6 +20,10 @@ struct HitCase {
     const char* expected;
 };
 
+void PrintTo(const HitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HitTestTest : public StageFixture, public testing::WithParamInterface<HitCase> {
 protected:
     Tree build() {
@@ -50,43 +54,37 @@ std::shared_ptr<Shape> maskShape() {
 INSTANTIATE_TEST_SUITE_P(
     Flags, HitTestTest,
     testing::Values(
-        HitCase{"plain", [](Tree&) {}, {20, 20}, "label"},
-        HitCase{"beside the label", [](Tree&) {}, {55, 55}, "button"},
-        HitCase{"label takes no input", [](Tree& t) { t.label->setTakesInput(false); }, {20, 20}, "button"},
-        HitCase{"panel takes no input, its children do",
+        HitCase{"Plain", [](Tree&) {}, {20, 20}, "label"},
+        HitCase{"BesideTheLabel", [](Tree&) {}, {55, 55}, "button"},
+        HitCase{"LabelTakesNoInput", [](Tree& t) { t.label->setTakesInput(false); }, {20, 20}, "button"},
+        HitCase{"PanelTakesNoInputItsChildrenDo",
                 [](Tree& t) { t.panel->setTakesInput(false); },
                 {20, 20},
                 "label"},
-        HitCase{"children take no input",
-                [](Tree& t) { t.panel->setChildrenTakeInput(false); },
-                {20, 20},
-                "panel"},
-        HitCase{"neither panel nor children take input",
+        HitCase{
+            "ChildrenTakeNoInput", [](Tree& t) { t.panel->setChildrenTakeInput(false); }, {20, 20}, "panel"},
+        HitCase{"NeitherPanelNorChildrenTakeInput",
                 [](Tree& t) {
                     t.panel->setChildrenTakeInput(false);
                     t.panel->setTakesInput(false);
                 },
                 {20, 20},
                 "background"},
-        HitCase{"panel invisible", [](Tree& t) { t.panel->setVisible(false); }, {20, 20}, "background"},
-        HitCase{"outside the panel's clip rectangle",
+        HitCase{"PanelInvisible", [](Tree& t) { t.panel->setVisible(false); }, {20, 20}, "background"},
+        HitCase{"OutsideThePanelsClipRectangle",
                 [](Tree& t) { t.panel->setClipRect(QRectF(0, 0, 20, 20)); },
                 {40, 40},
                 "background"},
-        HitCase{"inside the panel's clip rectangle",
+        HitCase{"InsideThePanelsClipRectangle",
                 [](Tree& t) { t.panel->setClipRect(QRectF(0, 0, 20, 20)); },
                 {25, 25},
                 "label"},
-        HitCase{"outside the panel's mask",
-                [](Tree& t) { t.panel->setMask(maskShape()); },
-                {40, 40},
-                "background"},
-        HitCase{"inside the panel's mask", [](Tree& t) { t.panel->setMask(maskShape()); }, {25, 25}, "label"},
-        HitCase{"nothing but the stage",
-                [](Tree& t) { t.background->setTakesInput(false); },
-                {300, 200},
-                "none"}),
-    [](const testing::TestParamInfo<HitCase>& info) { return "case" + std::to_string(info.index); });
+        HitCase{
+            "OutsideThePanelsMask", [](Tree& t) { t.panel->setMask(maskShape()); }, {40, 40}, "background"},
+        HitCase{"InsideThePanelsMask", [](Tree& t) { t.panel->setMask(maskShape()); }, {25, 25}, "label"},
+        HitCase{
+            "NothingButTheStage", [](Tree& t) { t.background->setTakesInput(false); }, {300, 200}, "none"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StageFixture, HitTestPointSeesDrawnContentWhateverTheInputFlags) {
     auto panel = group("panel", 100, 100);

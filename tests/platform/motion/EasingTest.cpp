@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 namespace platform::motion {
 namespace {
 
@@ -11,6 +14,10 @@ struct EasingCase {
     double t;
     double expected;
 };
+
+void PrintTo(const EasingCase& c, std::ostream* os) {
+    *os << c.name << " at " << c.t;
+}
 
 class EasingTest : public testing::TestWithParam<EasingCase> {};
 
@@ -30,7 +37,11 @@ INSTANTIATE_TEST_SUITE_P(
                     EasingCase{"backOut", easing::backOut, 0, 0},
                     // 1 + 2.70158·(−0.5)³ + 1.70158·(−0.5)² overshoots past the end value.
                     EasingCase{"backOut", easing::backOut, 0.5, 1.0876975},
-                    EasingCase{"backOut", easing::backOut, 1, 1}));
+                    EasingCase{"backOut", easing::backOut, 1, 1}),
+    [](const auto& info) {
+        return info.param.name + std::string("At") + std::to_string(std::lround(info.param.t * 100)) +
+               "Percent";
+    });
 
 } // namespace
 } // namespace platform::motion

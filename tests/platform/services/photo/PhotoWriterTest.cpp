@@ -34,7 +34,7 @@ QByteArray contents(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class PhotoWriterTest : public ::testing::Test {
+class PhotoWriterTest : public testing::Test {
 protected:
     QString folder(const QString& name) const { return QDir(root_.path()).filePath(name); }
     QStringList entries(const QString& path) const {

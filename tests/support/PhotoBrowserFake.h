@@ -7,11 +7,9 @@
 #include <deque>
 #include <optional>
 
-namespace platform::services {
-
 // A photo library for tests: hands out the picks it was given, in order, and counts the
 // browses; with no pick left, the user gives up.
-class PhotoBrowserFake : public PhotoBrowser {
+class PhotoBrowserFake : public platform::services::PhotoBrowser {
 public:
     explicit PhotoBrowserFake(bool supported = true) : supported_(supported) {}
 
@@ -34,5 +32,3 @@ private:
     std::deque<std::optional<QString>> picks_;
     int browseCount_ = 0;
 };
-
-} // namespace platform::services

@@ -1,7 +1,7 @@
 #include "lumeno/panels/BasePanel.h"
 
-#include "DialogFixture.h"
 #include "kit/assets/Assets.h"
+#include "lumeno/dialogs/DialogFixture.h"
 #include "platform/display/TextField.h"
 #include "platform/events/MouseEvent.h"
 
