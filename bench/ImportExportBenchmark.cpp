@@ -4,6 +4,8 @@
 // thread and vips with VIPS_CONCURRENCY=1. Times are wall-clock per call; the vips figures
 // include starting its process, which bench_vips_startup measures alone.
 
+#include "CameraPhoto.h"
+#include "PeakMemory.h"
 #include "platform/services/photo/PhotoDecoder.h"
 #include "platform/services/photo/PhotoWriter.h"
 #include "raster/ResampleBilinear.h"
@@ -21,8 +23,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <malloc.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -34,8 +34,6 @@ using platform::services::DecodedPhoto;
 using platform::services::PhotoDecoder;
 using platform::services::PhotoWriter;
 
-constexpr int CAMERA_WIDTH = 4032;
-constexpr int CAMERA_HEIGHT = 3024;
 constexpr int STAGE_WIDTH = 1920;
 constexpr int STAGE_HEIGHT = 1080;
 // What the import makes of the camera photo on that stage: maxPx 918.
@@ -43,30 +41,7 @@ constexpr int IMPORTED_WIDTH = 1224;
 constexpr int IMPORTED_HEIGHT = 918;
 constexpr int EXPORT_WIDTH = 2600;
 constexpr int EXPORT_HEIGHT = 1951;
-constexpr int CAMERA_QUALITY = 92;
 constexpr const char* EXPORT_NAME = "LMN-0F1E2D3C4B5A69788796A5B4C3D2E1F0.png";
-
-// A camera-like picture: soft colour fields, a few hard edges and sensor grain, so the JPEG
-// has the size (about 1 byte a pixel) and the entropy of a real photo.
-QImage cameraPicture() {
-    QImage image(CAMERA_WIDTH, CAMERA_HEIGHT, QImage::Format_RGB32);
-    std::uint32_t noise = 2463534242u;
-    for (int y = 0; y < CAMERA_HEIGHT; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < CAMERA_WIDTH; ++x) {
-            noise ^= noise << 13;
-            noise ^= noise >> 17;
-            noise ^= noise << 5;
-            const int grain = static_cast<int>(noise % 13) - 6;
-            const bool edge = ((x / 300) + (y / 220)) % 3 == 0;
-            const int r = 60 + 150 * x / CAMERA_WIDTH + (edge ? 40 : 0) + grain;
-            const int g = 40 + 170 * y / CAMERA_HEIGHT + grain;
-            const int b = 200 - 120 * (x + y) / (CAMERA_WIDTH + CAMERA_HEIGHT) - (edge ? 50 : 0) + grain;
-            row[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
-        }
-    }
-    return image;
-}
 
 // The files every case reads, made once per run in a folder of their own.
 struct Files {
@@ -94,9 +69,7 @@ const Files& files() {
     static const Files made = [] {
         Files files;
         files.camera = files.out("camera.jpg");
-        QImageWriter writer(files.camera, "jpeg");
-        writer.setQuality(CAMERA_QUALITY);
-        writer.write(cameraPicture());
+        writeCameraPhoto(files.camera);
         // The export resamples the edited photo, here the camera photo's import, up to 2600 wide.
         DecodedPhoto decoded = PhotoDecoder::decode(files.camera, STAGE_WIDTH, STAGE_HEIGHT);
         files.exportBitmap = raster::resampleBilinear(*decoded.takeUpright(), EXPORT_WIDTH, EXPORT_HEIGHT);
@@ -153,52 +126,10 @@ void vipsStartup(benchmark::State& state) {
 }
 BENCHMARK(vipsStartup)->Name("bench_vips_startup")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A line of /proc/self/status such as "VmHWM:  12345 kB", in kilobytes.
-long statusKilobytes(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stol(line.substr(field.size() + 1));
-    return -1;
-}
-
 bool importOnce(const QString& camera) {
     DecodedPhoto decoded = PhotoDecoder::decode(camera, STAGE_WIDTH, STAGE_HEIGHT);
     const raster::BitmapPtr photo = decoded.takeUpright();
     return photo != nullptr;
-}
-
-// The import's peak memory, measured in a child process that does nothing else. A first import
-// there brings in every page of code and every table the import touches; then the resident
-// high-water mark is reset to the resident size ("5" into clear_refs) and a second import
-// raises it by what that import holds at its peak. Large blocks come straight from mmap in the
-// child, so heap pages freed earlier cannot hide part of the peak.
-long importPeakKilobytes(const QString& camera) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-        long grown = -1;
-        if (importOnce(camera)) {
-            malloc_trim(0);
-            const long baseline = statusKilobytes("VmRSS");
-            std::ofstream("/proc/self/clear_refs") << "5";
-            if (importOnce(camera))
-                grown = statusKilobytes("VmHWM") - baseline;
-        }
-        [[maybe_unused]] const auto written = write(pipeEnds[1], &grown, sizeof grown);
-        _exit(0);
-    }
-    close(pipeEnds[1]);
-    long grown = -1;
-    if (read(pipeEnds[0], &grown, sizeof grown) != sizeof grown)
-        grown = -1;
-    close(pipeEnds[0]);
-    waitpid(child, nullptr, 0);
-    return grown;
 }
 
 // vipsthumbnail's whole-process peak, libraries included, for comparison only.
@@ -225,7 +156,7 @@ void importPeakMemory(benchmark::State& state) {
     const Files& input = files();
     long peak = -1;
     for (auto _ : state)
-        peak = importPeakKilobytes(input.camera);
+        peak = peakKilobytes([&] { return importOnce(input.camera); });
     if (peak < 0) {
         state.SkipWithError("the measuring child failed");
         return;

@@ -50,15 +50,29 @@ std::vector<utils::CircleMark> scaledMarks(const std::vector<utils::CircleMark>&
 struct StepReplay {
     const BitmapPtr& picture;
     Scale scale;
+    // A picture of an earlier step nobody holds any more, reused for a copy of the same size.
+    BitmapPtr* spare = nullptr;
+
+    // A copy of the picture, made in the spare bitmap where it fits: its pages are mapped
+    // already, where a fresh picture-size copy faults them in one by one.
+    BitmapPtr copyOf() const {
+        if (spare && *spare && (*spare)->width() == picture->width() &&
+            (*spare)->height() == picture->height() && (*spare)->transparent() == picture->transparent()) {
+            BitmapPtr copy = std::move(*spare);
+            copy->copyPixels(*picture);
+            return copy;
+        }
+        return picture->clone();
+    }
 
     BitmapPtr operator()(const ImportSharpeningStep& step) const {
-        BitmapPtr result = picture->clone();
+        BitmapPtr result = copyOf();
         tools::ImportScaling::sharpen(*result, step.originalScale, scale.size());
         return result;
     }
 
     BitmapPtr operator()(const EffectsStep& step) const {
-        tools::EffectStack stack(picture, picture->clone(), scale.size());
+        tools::EffectStack stack(picture, copyOf(), scale.size());
         // The panel hands on only the taps on rows it knows.
         for (const EffectToggle& toggle : step.toggles)
             if (tools::Effects::isLabel(toggle.effect))
@@ -94,7 +108,7 @@ struct StepReplay {
 
     // A dialog whose sliders never moved never previews, and hands over its untouched copy.
     BitmapPtr operator()(const BrightnessStep& step) const {
-        BitmapPtr result = picture->clone();
+        BitmapPtr result = copyOf();
         if (!step.brightness && !step.contrast)
             return result;
         std::optional<double> brightness;
@@ -108,7 +122,7 @@ struct StepReplay {
     }
 
     BitmapPtr operator()(const ColorStep& step) const {
-        BitmapPtr result = picture->clone();
+        BitmapPtr result = copyOf();
         if (!step.saturation && !step.hue)
             return result;
         std::optional<double> saturation;
@@ -128,39 +142,39 @@ struct StepReplay {
     }
 
     BitmapPtr operator()(const BlemishStep& step) const {
-        BitmapPtr result = picture->clone();
+        BitmapPtr result = copyOf();
         tools::BlemishRemoval::apply(*result, scaledMarks(step.marks, scale), scale.size());
         return result;
     }
 
     BitmapPtr operator()(const SharpnessStep& step) const {
-        BitmapPtr result = picture->clone();
+        BitmapPtr result = copyOf();
         tools::Sharpness::apply(*result, *picture, tools::Sharpness::sharpnessAt(step.position),
                                 step.displayedWidth, step.displayedHeight, scale.size());
         return result;
     }
 
     BitmapPtr operator()(const VintageStep& step) const {
-        BitmapPtr result = picture->clone();
+        BitmapPtr result = copyOf();
         tools::VintageTone(step.grainSeed)
             .apply(*result, *picture, step.age, step.vignette, step.grain, scale.size());
         return result;
     }
 
     BitmapPtr operator()(const VignetteStep& step) const {
-        BitmapPtr result = picture->clone();
+        BitmapPtr result = copyOf();
         tools::VignetteTone::apply(*result, *picture, step.inner, step.outer, step.strength, scale.size());
         return result;
     }
 
     BitmapPtr operator()(const SepiaStep& step) const {
-        BitmapPtr result = picture->clone();
+        BitmapPtr result = copyOf();
         tools::SepiaTone::apply(*result, *picture, step.color, step.contrast, step.offset);
         return result;
     }
 
     BitmapPtr operator()(const ChannelsStep& step) const {
-        BitmapPtr result = picture->clone();
+        BitmapPtr result = copyOf();
         const std::array<int, 3> masks = tools::ColorChannels::masksOf(step.toggles);
         tools::ColorChannels::apply(*result, *picture, masks[0], masks[1], masks[2]);
         return result;
@@ -176,9 +190,24 @@ BitmapPtr Replay::apply(const Step& step, const BitmapPtr& picture, Scale scale)
 BitmapPtr Replay::apply(const std::vector<Step>& steps, const BitmapPtr& picture, Scale scale) {
     if (steps.empty())
         return picture->clone();
-    BitmapPtr current = picture;
+    return replayAll(steps, picture, picture.get(), scale);
+}
+
+BitmapPtr Replay::applyOwned(const std::vector<Step>& steps, BitmapPtr picture, Scale scale) {
+    if (steps.empty())
+        return picture;
+    return replayAll(steps, std::move(picture), nullptr, scale);
+}
+
+BitmapPtr Replay::replayAll(const std::vector<Step>& steps, BitmapPtr current, const raster::BitmapData* kept,
+                            Scale scale) {
+    BitmapPtr spare;
     for (const Step& step : steps) {
-        current = apply(step, current, scale);
+        BitmapPtr next = std::visit(StepReplay{current, scale, &spare}, step);
+        // The picture before this step is free unless the caller keeps it.
+        if (current.get() != kept && current.use_count() == 1)
+            spare = std::move(current);
+        current = std::move(next);
         if (const auto* rotation = std::get_if<RotationStep>(&step); rotation && rotation->quarterTurns() % 2)
             scale = scale.turned();
     }

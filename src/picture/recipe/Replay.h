@@ -26,6 +26,11 @@ public:
     // are in the turned picture's axes.
     static raster::BitmapPtr apply(const std::vector<Step>& steps, const raster::BitmapPtr& picture,
                                    Scale scale = {});
+    // The same, in place: the picture is the replay's own, and it and every picture between the
+    // steps are reused as the copies of later steps or let go as soon as they are done with, so
+    // a full-size replay holds about two pictures at a time (the effects' stack copies aside).
+    static raster::BitmapPtr applyOwned(const std::vector<Step>& steps, raster::BitmapPtr picture,
+                                        Scale scale = {});
 
     // A mark of the recorded picture on the scaled one: its centre scales per axis, its diameter
     // by the smaller factor. Equal factors multiply each number alone, so Scale{1, 1} gives back
@@ -37,6 +42,10 @@ public:
     // picture's, whose sides were rounded on their own. A window that reached past the recorded
     // picture (white there) reaches past the current one as far, scaled.
     static raster::Rect scaled(const CropStep& crop, Scale scale, int currentWidth, int currentHeight);
+
+private:
+    static raster::BitmapPtr replayAll(const std::vector<Step>& steps, raster::BitmapPtr current,
+                                       const raster::BitmapData* kept, Scale scale);
 };
 
 } // namespace recipe

@@ -43,7 +43,7 @@ raster::BitmapPtr RecipeRender::fromOriginal(const recipe::Recipe& recipe, doubl
     // Per axis: the sides were truncated on their own, at import and here.
     const recipe::Scale scale{double(upright->width()) / import.width,
                               double(upright->height()) / import.height};
-    return recipe::Replay::apply(recipe.steps, upright, scale);
+    return recipe::Replay::applyOwned(recipe.steps, std::move(upright), scale);
 }
 
 RecipeRender::Result RecipeRender::forSave(const std::optional<recipe::Recipe>& recipe,
