@@ -1,7 +1,9 @@
 // Saving a 12-step edit of a 4032 × 3024 camera photo at 2600 × 1951, as the application does
 // on "Save" (the user waits for it behind the encoding notice): rendered again from the original
 // through the edit recipe, then encoded, beside the old way, the edited copy resampled and
-// encoded. Both run on every core the pixel loops use (ThreadPool's default).
+// encoded. Both run on every core the pixel loops use (ThreadPool's default). The application
+// starts the render when the save dialog opens, at the size it offers; a save of that size then
+// waits only for the encoding, which the third case measures.
 
 #include "CameraPhoto.h"
 #include "PeakMemory.h"
@@ -108,6 +110,20 @@ void editedCopySave(benchmark::State& state) {
 }
 BENCHMARK(editedCopySave)
     ->Name("save_12_step_edit_2600x1951_from_the_edited_copy")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void saveAfterDialogRender(benchmark::State& state) {
+    raster::ThreadPool::setThreadCount(0);
+    const Edit& input = edit();
+    const RecipeRender::Result rendered =
+        RecipeRender::forSave(input.recipe, input.current, EXPORT_WIDTH, EXPORT_HEIGHT);
+    for (auto _ : state)
+        if (PhotoWriter::encode(*rendered.bitmap).isEmpty())
+            state.SkipWithError("the encoding failed");
+}
+BENCHMARK(saveAfterDialogRender)
+    ->Name("save_12_step_edit_2600x1951_after_the_dialogs_render")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -9,6 +9,7 @@
 #include "lumeno/dialogs/SaveDialog.h"
 #include "lumeno/events/SettingsEvent.h"
 #include "lumeno/photos/OkMessage.h"
+#include "lumeno/photos/PreparedRender.h"
 #include "picture/tools/ExportScaling.h"
 #include "platform/display/Stage.h"
 #include "platform/events/MouseEvent.h"
@@ -56,6 +57,34 @@ void PhotoExport::showSaveDialog(double originalScale) {
                                                static_cast<int>(photo->height() * originalScale));
     saveListener_ = saveDialog_->addEventListener(DialogEvent::SAVE, [this](Event&) { startEncoding(); });
     DialogManager::showDialog(saveDialog_, true);
+    prepareRender(saveDialog_->imageWidth(), saveDialog_->imageHeight());
+}
+
+namespace {
+
+// The worker reads its own copy: the history's bitmaps may still change in place (the import's
+// delayed sharpening) while it works. None when there is no memory for it.
+raster::BitmapPtr copyOf(const raster::BitmapPtr& photo) {
+    try {
+        return photo->clone();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void PhotoExport::prepareRender(int width, int height) {
+    prepared_ = std::make_shared<PreparedRender>(copyOf(context_.model.currentBitmap()),
+                                                 context_.model.currentRecipe(), width, height);
+    run([prepared = prepared_] { prepared->render(); }, [] {});
+}
+
+void PhotoExport::run(std::function<void()> work, std::function<void()> finished) {
+    if (context_.services.work)
+        context_.services.work->run(std::move(work), std::move(finished));
+    else
+        platform::services::InlineWork().run(std::move(work), std::move(finished));
 }
 
 void PhotoExport::startEncoding() {
@@ -102,21 +131,20 @@ void PhotoExport::startRendering(int width, int height) {
     const std::optional<QString> folder = photoFolder(context_.services);
     const QString identifier = utils::GUID::create(lib::utils::Devices::deviceFacts().capabilitySummary());
     const QString fileName = platform::services::PhotoFileName::fromIdentifier(identifier);
-    // The worker reads its own copies: the history's bitmaps may still change in place (the
-    // import's delayed sharpening) while it works.
-    raster::BitmapPtr photo;
-    try {
-        photo = context_.model.currentBitmap()->clone();
-    } catch (const std::bad_alloc&) {
-    }
-    std::optional<recipe::Recipe> recipe = context_.model.currentRecipe();
+    const std::optional<recipe::Recipe>& recipe = context_.model.currentRecipe();
+    // The dialog's render when it is of this save; a fresh one otherwise.
+    std::shared_ptr<PreparedRender> prepared = std::move(prepared_);
+    if (!prepared || !prepared->serves(width, height, recipe))
+        prepared =
+            std::make_shared<PreparedRender>(copyOf(context_.model.currentBitmap()), recipe, width, height);
     auto outcome = std::make_shared<Outcome>();
     outcome_ = outcome;
     rendering_ = std::make_shared<bool>(true);
-    auto work = [outcome, photo, recipe = std::move(recipe), folder, fileName, width, height] {
-        if (!photo || !folder)
+    auto work = [outcome, prepared, recipe, folder, fileName] {
+        if (!folder)
             return;
-        const RecipeRender::Result rendered = RecipeRender::forSave(recipe, photo, width, height);
+        prepared->render();
+        const RecipeRender::Result rendered = prepared->take();
         outcome->source = rendered.source;
         if (!rendered.bitmap)
             return;
@@ -135,10 +163,7 @@ void PhotoExport::startRendering(int width, int height) {
             finishWhenBothDone();
         }
     };
-    if (context_.services.work)
-        context_.services.work->run(std::move(work), std::move(finished));
-    else
-        platform::services::InlineWork().run(std::move(work), std::move(finished));
+    run(std::move(work), std::move(finished));
 }
 
 void PhotoExport::finishWhenBothDone() {

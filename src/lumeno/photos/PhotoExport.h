@@ -5,6 +5,7 @@
 #include "platform/services/photo/RecipeRender.h"
 #include "raster/BitmapData.h"
 
+#include <functional>
 #include <memory>
 
 namespace platform::display {
@@ -15,6 +16,9 @@ class Timer;
 }
 namespace lumeno::dialogs {
 class SaveDialog;
+}
+namespace lumeno::photos {
+class PreparedRender;
 }
 
 namespace lumeno::photos {
@@ -67,7 +71,9 @@ private:
     };
 
     void startEncoding();
+    void prepareRender(int width, int height);
     void startRendering(int width, int height);
+    void run(std::function<void()> work, std::function<void()> finished);
     void finishWhenBothDone();
     void closeSaveDialog();
     void completeSave(platform::services::RecipeRender::Source source);
@@ -82,6 +88,8 @@ private:
     std::unique_ptr<platform::motion::Timer> encodingTimer_;
     bool pauseOver_ = false;
     std::shared_ptr<Outcome> outcome_;
+    // The render at the dialog's offered size, while the dialog is open.
+    std::shared_ptr<PreparedRender> prepared_;
     // Set while a render runs; a render of a dialog that is gone no longer reports.
     std::shared_ptr<bool> rendering_;
     std::unique_ptr<platform::motion::Timer> clickTimer_;
