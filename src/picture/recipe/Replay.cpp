@@ -52,6 +52,9 @@ struct StepReplay {
     Scale scale;
     // A picture of an earlier step nobody holds any more, reused for a copy of the same size.
     BitmapPtr* spare = nullptr;
+    // The picture itself where the replay owns it alone: a step that needs no untouched source
+    // may work on it in place.
+    BitmapPtr* owned = nullptr;
 
     // A copy of the picture, made in the spare bitmap where it fits: its pages are mapped
     // already, where a fresh picture-size copy faults them in one by one.
@@ -72,6 +75,30 @@ struct StepReplay {
     }
 
     BitmapPtr operator()(const EffectsStep& step) const {
+        const bool onlyChecks = std::all_of(step.toggles.begin(), step.toggles.end(),
+                                            [](const EffectToggle& toggle) { return toggle.on; });
+        return onlyChecks ? layered(step) : stacked(step);
+    }
+
+    // Every effect layered on top, as checking it does; without an uncheck to come, the copy
+    // taken before each one is needed only while it is applied, so one copy serves them all
+    // where the panel's stack keeps one per effect.
+    BitmapPtr layered(const EffectsStep& step) const {
+        BitmapPtr working = owned ? std::move(*owned) : copyOf();
+        BitmapPtr before;
+        for (const EffectToggle& toggle : step.toggles) {
+            if (!tools::Effects::isLabel(toggle.effect))
+                continue;
+            if (!before)
+                before = working->clone();
+            else
+                before->copyPixels(*working);
+            tools::Effects::applyOnTop(toggle.effect, *working, *before, scale.size());
+        }
+        return working;
+    }
+
+    BitmapPtr stacked(const EffectsStep& step) const {
         tools::EffectStack stack(picture, copyOf(), scale.size());
         // The panel hands on only the taps on rows it knows.
         for (const EffectToggle& toggle : step.toggles)
@@ -203,9 +230,16 @@ BitmapPtr Replay::replayAll(const std::vector<Step>& steps, BitmapPtr current, c
                             Scale scale) {
     BitmapPtr spare;
     for (const Step& step : steps) {
-        BitmapPtr next = std::visit(StepReplay{current, scale, &spare}, step);
-        // The picture before this step is free unless the caller keeps it.
-        if (current.get() != kept && current.use_count() == 1)
+        // These make their pictures without a copy of the one before: a spare would only add to
+        // what they hold (the red-eye mask is a picture of its own).
+        if (std::holds_alternative<RedEyeStep>(step) || std::holds_alternative<CropStep>(step) ||
+            std::holds_alternative<RotationStep>(step))
+            spare.reset();
+        const bool ownsCurrent = current.get() != kept && current.use_count() == 1;
+        BitmapPtr next =
+            std::visit(StepReplay{current, scale, &spare, ownsCurrent ? &current : nullptr}, step);
+        // The picture before this step is free unless the caller keeps it (or the step took it).
+        if (ownsCurrent && current)
             spare = std::move(current);
         current = std::move(next);
         if (const auto* rotation = std::get_if<RotationStep>(&step); rotation && rotation->quarterTurns() % 2)
