@@ -44,6 +44,13 @@ int threadCount(WordReader& reader) {
     return parser.integerIn(reader.take(), 1, 256);
 }
 
+// The application records the import's sharpening as the first step of its recipe, so a recipe
+// replayed right after the import starts from the unsharpened picture, or it would sharpen twice.
+void leaveSharpeningToRecipe(std::vector<BatchOperation>& operations) {
+    if (operations.size() == 2 && operations[1].replaysRecipe && operations[0].readUnsharpened)
+        operations[0].read = operations[0].readUnsharpened;
+}
+
 void addFile(BatchJob& job, const std::string& word) {
     if (job.input.empty())
         job.input = word;
@@ -75,6 +82,7 @@ BatchJob ArgumentParser::parse(const std::vector<std::string>& words) {
             job.operations.push_back(definition->make(ValueParser(word), reader.argumentOf(*definition)));
             if (job.operations.back().read && job.operations.size() > 1)
                 throw ArgumentError(word + " must come before every other operation");
+            leaveSharpeningToRecipe(job.operations);
         } else {
             addFile(job, word);
         }

@@ -4,9 +4,11 @@
 #include "batch/ArgumentParser.h"
 #include "batch/FileError.h"
 #include "batch/ImageFile.h"
+#include "batch/UprightImageFile.h"
 #include "batch/UsageText.h"
 #include "raster/ThreadPool.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -19,6 +21,13 @@ void printTime(std::ostream& err, const std::string& name, std::chrono::steady_c
     std::snprintf(line, sizeof line, "%s %.3f ms\n", name.c_str(),
                   std::chrono::duration<double, std::milli>(elapsed).count());
     err << line;
+}
+
+// A recipe's positions are in the upright photo's axes; other operations see INPUT as stored.
+raster::BitmapPtr readInput(const BatchJob& job) {
+    const bool upright = std::any_of(job.operations.begin(), job.operations.end(),
+                                     [](const BatchOperation& operation) { return operation.replaysRecipe; });
+    return upright ? UprightImageFile::read(job.input) : ImageFile::read(job.input);
 }
 
 } // namespace
@@ -45,7 +54,7 @@ void BatchRunner::runJob(const BatchJob& job, std::ostream& err) {
     if (job.threads)
         raster::ThreadPool::setThreadCount(*job.threads);
     const bool opensInput = !job.operations.empty() && job.operations.front().read;
-    raster::BitmapPtr bitmap = opensInput ? nullptr : ImageFile::read(job.input);
+    raster::BitmapPtr bitmap = opensInput ? nullptr : readInput(job);
     for (const BatchOperation& operation : job.operations) {
         const auto start = std::chrono::steady_clock::now();
         if (operation.read)

@@ -9,7 +9,8 @@
 namespace batch {
 
 // Runs one command line: read the job, decode the input, run the operations in order, write the
-// output. Gives the exit status: 0 done, 2 bad argument, 3 unreadable input or unwritable output.
+// output. Gives the exit status: 0 done, 2 bad argument (a damaged recipe among them), 3
+// unreadable input or recipe file, or unwritable output.
 class BatchRunner {
 public:
     static constexpr int OK = 0;

@@ -11,7 +11,7 @@ namespace {
 // A stage far beyond any screen still gives a bounded photo: the decoder's own limit holds.
 constexpr long long MAX_STAGE_PIXELS = 100'000'000;
 
-raster::BitmapPtr importPhoto(const std::string& path, int stageWidth, int stageHeight) {
+raster::BitmapPtr importPhoto(const std::string& path, int stageWidth, int stageHeight, bool sharpen) {
     using platform::services::PhotoDecoder;
     const SilencedStderr quiet;
     platform::services::DecodedPhoto decoded =
@@ -21,7 +21,8 @@ raster::BitmapPtr importPhoto(const std::string& path, int stageWidth, int stage
     raster::BitmapPtr photo = decoded.takeUpright();
     if (!photo)
         throw FileError(path + ": not enough memory for the photo");
-    PhotoDecoder::sharpen(*photo, decoded.originalScale());
+    if (sharpen)
+        PhotoDecoder::sharpen(*photo, decoded.originalScale());
     return photo;
 }
 
@@ -30,7 +31,10 @@ raster::BitmapPtr importPhoto(const std::string& path, int stageWidth, int stage
 BatchOperation ImportOperation::make(const ValueParser& parser, std::optional<std::string_view> argument) {
     const auto [width, height] = parser.size(*argument, MAX_STAGE_PIXELS);
     BatchOperation operation{"import", nullptr};
-    operation.read = [=](const std::string& path) { return importPhoto(path, width, height); };
+    operation.read = [=](const std::string& path) { return importPhoto(path, width, height, true); };
+    operation.readUnsharpened = [=](const std::string& path) {
+        return importPhoto(path, width, height, false);
+    };
     return operation;
 }
 

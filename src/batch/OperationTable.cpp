@@ -2,6 +2,7 @@
 
 #include "batch/ImageFile.h"
 #include "batch/ImportOperation.h"
+#include "batch/RecipeOperation.h"
 #include "picture/geom/ColorMatrix.h"
 #include "picture/tools/BlemishRemoval.h"
 #include "picture/tools/BrightnessContrast.h"
@@ -296,6 +297,13 @@ constexpr std::array TABLE{
                      "sharpening filter, 0 leaves the picture", &sharpen},
     OptionDefinition{"--box-blur", ArgumentKind::Required, "RX,RY,PASSES", "box blur on premultiplied values",
                      &boxBlur},
+    OptionDefinition{"--recipe", ArgumentKind::Required, "FILE",
+                     "replay an edit recipe (.json, or a PNG Lumeno saved) scaled to the current picture; "
+                     "INPUT is read upright; may follow --import",
+                     &RecipeOperation::make},
+    OptionDefinition{"--recipe-looks-only", ArgumentKind::Required, "FILE",
+                     "the same without its crops, turns and red-eye or blemish marks: a look for any photo",
+                     &RecipeOperation::makeLooksOnly},
 };
 
 } // namespace

@@ -275,10 +275,12 @@ TEST_P(EveryOption, RunsItsLibraryOperationOnTheCurrentPicture) {
 INSTANTIATE_TEST_SUITE_P(Options, EveryOption, testing::ValuesIn(optionCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// --import reads the file itself and is tested with the runner; every other option has a case.
+// --import and the recipes read files and are tested with the runner; every other option has a
+// case.
 TEST(OperationTable, EveryOptionHasACaseAbove) {
     for (const batch::OptionDefinition& definition : OperationTable::all()) {
-        if (definition.option == "--import")
+        if (definition.option == "--import" || definition.option == "--recipe" ||
+            definition.option == "--recipe-looks-only")
             continue;
         const auto& cases = optionCases();
         EXPECT_TRUE(std::any_of(cases.begin(), cases.end(), [&](const OptionCase& c) {
