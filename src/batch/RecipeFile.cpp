@@ -41,7 +41,8 @@ QByteArray recipeText(const std::string& path) {
     const QByteArray bytes = contents(path);
     if (!bytes.startsWith(PNG_SIGNATURE))
         return bytes;
-    const auto text = platform::services::PngTextChunk::find(bytes, RecipeFile::PNG_KEYWORD);
+    const auto text =
+        platform::services::PngTextChunk::find(bytes, platform::services::RecipeJson::PNG_KEYWORD);
     if (!text)
         fail(path, "the PNG carries no Lumeno recipe");
     return *text;

@@ -81,8 +81,8 @@ protected:
     // A picture the application saved: its pixels, and the recipe in its text chunk.
     std::string writeSavedPng(const char* name, const QByteArray& recipeText) const {
         const QByteArray png = photo_fixtures::encode(photo_fixtures::flat(8, 6, 0x336699), "png");
-        return writeFile(
-            name, platform::services::PngTextChunk::insert(png, batch::RecipeFile::PNG_KEYWORD, recipeText));
+        return writeFile(name, platform::services::PngTextChunk::insert(
+                                   png, platform::services::RecipeJson::PNG_KEYWORD, recipeText));
     }
 
     bool exists(const std::string& file) const { return QFile::exists(QString::fromStdString(file)); }

@@ -121,7 +121,7 @@ QByteArray encodeWithRecipe(const raster::BitmapData& photo, const std::optional
         return png;
     using platform::services::RecipeJson;
     const QByteArray withRecipe = platform::services::PngTextChunk::insert(
-        png, PhotoExport::RECIPE_KEYWORD, RecipeJson::encode(*recipe, RecipeJson::Form::Shareable));
+        png, RecipeJson::PNG_KEYWORD, RecipeJson::encode(*recipe, RecipeJson::Form::Shareable));
     return withRecipe.isEmpty() ? png : withRecipe;
 }
 

@@ -50,8 +50,6 @@ public:
         "Saved from the edited copy: the original photo was not found.";
     static constexpr const char* EDIT_NOT_REDONE_NOTE =
         "Saved from the edited copy: an edit could not be redone on the original.";
-    // The keyword of the PNG text chunk that carries the recipe.
-    static constexpr const char* RECIPE_KEYWORD = "Lumeno recipe";
 
     PhotoExport(ContextObjects& context, platform::display::DisplayObject& view);
     ~PhotoExport();

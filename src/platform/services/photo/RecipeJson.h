@@ -25,6 +25,8 @@ namespace platform::services {
 class RecipeJson {
 public:
     static constexpr int VERSION = 1;
+    // The keyword of the PNG text chunk (iTXt) a saved photo carries its recipe in.
+    static constexpr const char* PNG_KEYWORD = "Lumeno recipe";
     static constexpr qsizetype MAX_BYTES = 16 * 1024 * 1024;
 
     enum class Form { Full, Shareable };
