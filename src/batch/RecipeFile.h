@@ -13,7 +13,6 @@ namespace batch {
 // told apart by the file's first bytes rather than its name, so a renamed file still reads.
 class RecipeFile {
 public:
-    // The keyword of the iTXt chunk the application's save writes the shareable recipe under.
     // Far above any recipe (16 MiB of JSON) and any PNG the application saves (2600 × 2600
     // pixels, some 27 MB even when nothing compresses); a larger file is not read into memory.
     static constexpr qsizetype MAX_FILE_BYTES = 64 * 1024 * 1024;
