@@ -32,7 +32,7 @@ RotationDialog::RotationDialog(platform::motion::FrameClock& clock,
       mirror_(artButton("mirrorButton")) {
     setTitle(TITLE);
     addChild(art_);
-    addEventListener(MouseEvent::CLICK, [this](Event& event) { onClick(event); });
+    addEventListener(MouseEvent::CLICK, [this](Event& event) { runGuarded([&] { onClick(event); }); });
     setSize(WIDTH, HEIGHT);
 }
 
