@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/net/AnalyticsClient.h"
+#include "platform/services/BackgroundWork.h"
 #include "platform/services/FileDropSource.h"
 #include "platform/services/LinkOpener.h"
 #include "platform/services/PhotoBrowser.h"
@@ -32,6 +33,8 @@ struct Services {
     QString fallbackPhoto{};
     // Where saved photos go; empty means the device's photo folder.
     QString photoFolder{};
+    // Runs the decoding of the photos opened; none runs it at once, on the UI thread.
+    std::shared_ptr<platform::services::BackgroundWork> work = nullptr;
 };
 
 } // namespace lumeno
