@@ -28,12 +28,17 @@ void DecodeJob::run() {
 // The bytes are read once and both hashed and decoded, so the facts are those of the very
 // picture shown, even if the file changes meanwhile.
 void DecodeJob::readAndDecode() {
+    // A pipe or a device would keep the worker reading, or waiting to, past the application's
+    // end, which waits for its workers.
+    const QFileInfo info(file_);
+    if (!info.isFile())
+        return;
     QFile file(file_);
     if (!file.open(QIODevice::ReadOnly))
         return;
     ImportedPhoto facts;
     facts.file = file_;
-    facts.modified = QFileInfo(file).lastModified();
+    facts.modified = info.lastModified();
     QByteArray bytes = file.readAll();
     file.close();
     facts.size = bytes.size();

@@ -18,8 +18,8 @@ public:
 
     void run();
 
-    // The photo for the history; none when the file could not be read or decoded, or memory
-    // ran out.
+    // The photo for the history; none when the file is no regular file, could not be read or
+    // decoded, or memory ran out.
     const raster::BitmapPtr& photo() const { return photo_; }
     // Set together with the photo.
     const std::optional<ImportedPhoto>& facts() const { return facts_; }

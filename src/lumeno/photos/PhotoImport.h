@@ -63,11 +63,10 @@ public:
 
     // A photo was chosen: it becomes the selected image and is loaded.
     void open(const QString& file);
-    // Loads the selected image again. Every load counts in loadCount, whatever its outcome.
+    // Loads the selected image again. Every load counts in loadCount, whatever its outcome; a
+    // load asked for while an import runs is none, and open() then keeps the selected image.
     void load();
     bool isImporting() const { return waiting_ != nullptr; }
-    // Ends the running import, if any, leaving everything as it was.
-    void cancel();
 
     // The facts of the last import that succeeded; none before the first one.
     const std::optional<ImportedPhoto>& lastImport() const { return lastImport_; }
@@ -79,6 +78,8 @@ public:
 private:
     struct Waiting;
 
+    // Ends the running import, leaving everything as it was.
+    void cancel();
     void startWaiting();
     void revealBusy();
     void stopWaiting();

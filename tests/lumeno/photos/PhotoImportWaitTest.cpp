@@ -12,8 +12,11 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <ostream>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace flows {
 namespace {
@@ -219,6 +222,27 @@ TEST_F(ThreadedImport, OpensThePhotoAtAFrameAfterItsDecodeReturned) {
     ASSERT_EQ(h.model().bitmapHistory().size(), 1u);
     EXPECT_EQ(h.model().currentBitmap()->width(), 800);
     EXPECT_FALSE(DialogManager::isShowing());
+}
+
+TEST_F(ThreadedImport, RefusesANamedPipeWithoutWaitingForItsWriter) {
+    const QString path = QDir(files.path()).filePath(QStringLiteral("pipe.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    // A writer that never writes nor closes, until the test is done.
+    const int writer = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    open(path);
+    for (int i = 0; i < 1'000'000 && work->pending() > 0; ++i) {
+        std::this_thread::yield();
+        h.clock.advanceTicks(1);
+    }
+    EXPECT_EQ(work->pending(), 0);
+    ::close(writer);
+    for (int i = 0; i < 1'000'000 && work->pending() > 0; ++i) {
+        std::this_thread::yield();
+        h.clock.advanceTicks(1);
+    }
+    EXPECT_EQ(shownMessage(), QString::fromUtf8(PhotoImport::ERROR_MESSAGE));
+    EXPECT_TRUE(h.model().bitmapHistory().empty());
 }
 
 // The import on its own, without the application around it.
