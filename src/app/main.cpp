@@ -6,6 +6,7 @@
 #include "platform/services/FileWriter.h"
 #include "platform/services/PhotoBrowserDialog.h"
 #include "platform/services/QtLinkOpener.h"
+#include "platform/services/ThreadedWork.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     services.links = std::make_shared<platform::services::QtLinkOpener>();
     services.photoBrowser = std::make_shared<platform::services::PhotoBrowserDialog>(&window);
     services.fileDrops = &window;
+    services.work = std::make_shared<platform::services::ThreadedWork>(clock);
     // "lumeno FILE" opens FILE as if it had been chosen in the browser.
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1)

@@ -3,8 +3,12 @@
 #include "raster/Point.h"
 #include "raster/Rect.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -60,10 +64,21 @@ public:
     void lock();
     void unlock();
 
+    // Pixel storage of more pixels than this fails with std::bad_alloc, as exhausted memory
+    // would. Unlimited unless lowered; tests lower it to reach the code that copes with a
+    // picture that cannot be had, which a real machine rarely lets a test provoke.
+    static std::size_t pixelLimit() { return pixelLimit_; }
+    static void setPixelLimit(std::size_t pixels) { pixelLimit_ = pixels; }
+
 private:
     // Default-initialises on resize, so that forOverwrite leaves the pixels unset.
     template <typename T> struct Allocator : std::allocator<T> {
         template <typename U> struct rebind { using other = Allocator<U>; };
+        T* allocate(std::size_t count) {
+            if (count > pixelLimit_)
+                throw std::bad_alloc();
+            return std::allocator<T>::allocate(count);
+        }
         template <typename U, typename... Args> void construct(U* place, Args&&... args) {
             if constexpr (sizeof...(Args) == 0)
                 ::new (static_cast<void*>(place)) U;
@@ -73,6 +88,9 @@ private:
     };
     struct Unset {};
     BitmapData(int width, int height, bool transparent, Unset);
+
+    // Read on every thread that makes bitmaps, the import's worker included.
+    static inline std::atomic<std::size_t> pixelLimit_{std::numeric_limits<std::size_t>::max()};
 
     int width_;
     int height_;

@@ -4,6 +4,7 @@
 #include "lumeno/view/MainView.h"
 #include "platform/display/Stage.h"
 #include "platform/motion/ManualClock.h"
+#include "platform/services/BackgroundWork.h"
 // GCC 12 at -O2 takes the optional moved out in PhotoBrowserFake::browse() for uninitialised.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -45,6 +46,7 @@ struct AppHarness {
         services.fileDrops = &fileDrops;
         services.fallbackPhoto = QStringLiteral(LUMENO_TEST_OUTPUT_DIR "/bin/testImage_P.jpg");
         services.photoFolder = photoFolder;
+        services.work = work;
         return services;
     }
 
@@ -67,5 +69,8 @@ struct AppHarness {
     std::shared_ptr<RecordingLinkOpener> links = std::make_shared<RecordingLinkOpener>();
     std::shared_ptr<PhotoBrowserFake> photoBrowser = std::make_shared<PhotoBrowserFake>();
     FileDropFake fileDrops;
+    // Decodes at once, so an import has ended when the tap that started it returns.
+    std::shared_ptr<platform::services::BackgroundWork> work =
+        std::make_shared<platform::services::InlineWork>();
     std::unique_ptr<lumeno::Lumeno> app;
 };

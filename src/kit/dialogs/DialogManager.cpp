@@ -41,6 +41,7 @@ DialogManager::showDialog(std::shared_ptr<platform::display::DisplayObject> dial
     // Measured before overlay and dialog join it, so neither counts as the root's own size.
     const double rootWidth = root->width();
     const double rootHeight = root->height();
+    overlay_->setAlpha(OVERLAY_ALPHA);
     root->addChild(overlay_);
     locked_ = lock;
     dialog_ = std::move(dialog);
@@ -65,6 +66,11 @@ void DialogManager::removeDialogs() {
         root->removeChild(*dialog_);
     if (overlay_ && overlay_->parent() == root)
         root->removeChild(*overlay_);
+}
+
+void DialogManager::setOverlayAlpha(double alpha) {
+    if (overlay_)
+        overlay_->setAlpha(alpha);
 }
 
 void DialogManager::setSize(int width, int height) {

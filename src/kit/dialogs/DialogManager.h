@@ -40,6 +40,9 @@ public:
     }
     // Closes what is shown; nothing happens when nothing is.
     static void removeDialogs();
+    // The overlay's opacity while the dialog shown now stays; the next one dims at OVERLAY_ALPHA
+    // again. A dialog that waits before it is seen takes the presses meanwhile and dims nothing.
+    static void setOverlayAlpha(double alpha);
 
     // The view size: stretches the overlay and centres the dialog on it.
     static void setSize(int width = 0, int height = 0);

@@ -71,7 +71,7 @@ AbstractToolDialog::AbstractToolDialog(platform::motion::FrameClock& clock,
 
     processTimer_->setCallback([this] {
         if (settingsDirty_)
-            applyChanges();
+            runGuarded([this] { applyChanges(); });
     });
     removalListener_ = addEventListener(DisplayEvents::REMOVED_FROM_STAGE, [this](Event&) { leaveScreen(); });
 

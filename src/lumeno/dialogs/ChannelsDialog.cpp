@@ -43,7 +43,7 @@ ChannelsDialog::ChannelsDialog(platform::motion::FrameClock& clock,
 void ChannelsDialog::flip(int index) {
     toggles_[index] = !toggles_[index];
     showToggle(index);
-    applyChanges();
+    runGuarded([this] { applyChanges(); });
 }
 
 void ChannelsDialog::showToggle(int index) {

@@ -33,7 +33,7 @@ RotationDialog::RotationDialog(platform::motion::FrameClock& clock, std::shared_
       mirror_(artButton("mirrorButton")) {
     setTitle(TITLE);
     addChild(art_);
-    addEventListener(MouseEvent::CLICK, [this](Event& event) { onClick(event); });
+    addEventListener(MouseEvent::CLICK, [this](Event& event) { runGuarded([&] { onClick(event); }); });
     setSize(WIDTH, HEIGHT);
 }
 

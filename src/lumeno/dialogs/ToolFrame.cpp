@@ -12,6 +12,8 @@
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
 
+#include <new>
+
 namespace lumeno::dialogs {
 
 // The kit names its modules as the application does; a leading :: picks the kit's.
@@ -35,7 +37,7 @@ ToolFrame::ToolFrame(const DisplayObject& art, std::shared_ptr<BitmapView> displ
                                                        // announces its outcome.
                                                        std::shared_ptr<DisplayObject> self =
                                                            shared_from_this();
-                                                       onButtonClicked(button);
+                                                       runGuarded([&] { onButtonClicked(button); });
                                                    })),
       buttonsAboveFoot_(buttonsAboveFoot) {
     titleText_->setTakesInput(false);
@@ -129,7 +131,26 @@ void ToolFrame::press(const QString& label) {
     if (!button || !button->isEnabled())
         return;
     std::shared_ptr<DisplayObject> self = shared_from_this();
-    onButtonClicked(*button);
+    runGuarded([&] { onButtonClicked(*button); });
+}
+
+void ToolFrame::runGuarded(const std::function<void()>& step) {
+    // The host lets go of the frame when it is discarded.
+    std::shared_ptr<DisplayObject> self = weak_from_this().lock();
+    try {
+        step();
+    } catch (const std::bad_alloc&) {
+        dispatchEvent(ToolDialogEvent(ToolDialogEvent::OUT_OF_MEMORY));
+        giveUp();
+    }
+}
+
+// The tool's own way out, which also undoes what it did to the image view.
+void ToolFrame::giveUp() {
+    if (std::shared_ptr<components::LabelButton> button = buttonContainer_->button(DISCARD))
+        onButtonClicked(*button);
+    else
+        discard();
 }
 
 } // namespace lumeno::dialogs

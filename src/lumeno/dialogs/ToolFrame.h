@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace platform::display {
@@ -71,12 +72,17 @@ protected:
     void apply();
     // Shows the source again and raises "discard".
     void discard();
+    // Runs a step of the tool's work (a button's outcome, a preview). A picture the step cannot
+    // get memory for ends the tool: it raises "outOfMemory" and is discarded as its "Discard"
+    // button would, so the photo and the history stay as they were.
+    void runGuarded(const std::function<void()>& step);
 
 private:
     void listenToKeys();
     void stopListeningToKeys();
     void onKey(platform::events::KeyboardEvent& event);
     void press(const QString& label);
+    void giveUp();
 
     std::shared_ptr<platform::display::BitmapView> sourceBitmap_;
     raster::BitmapPtr sourceData_;

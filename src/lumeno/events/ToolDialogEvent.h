@@ -7,11 +7,13 @@
 namespace lumeno::events {
 
 // A tool ends: "apply" carries the edited bitmap and the step that made it, for the edit recipe
-// (none when the tool cannot say); "discard" may carry the untouched source.
+// (none when the tool cannot say); "discard" may carry the untouched source. "outOfMemory" says
+// a picture the tool needed could not be had; the tool is discarded next.
 class ToolDialogEvent : public platform::events::CopyableEvent<ToolDialogEvent> {
 public:
     static constexpr const char* APPLY = "apply";
     static constexpr const char* DISCARD = "discard";
+    static constexpr const char* OUT_OF_MEMORY = "outOfMemory";
 
     explicit ToolDialogEvent(std::string type, raster::BitmapPtr bitmapData = nullptr, bool bubbles = false,
                              bool cancelable = false)

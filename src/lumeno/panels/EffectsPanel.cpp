@@ -76,7 +76,7 @@ void EffectsPanel::onChanged(ChangeEvent& event) {
         return;
     const std::string label = row->label().toStdString();
     if (tools::Effects::isLabel(label))
-        effects_.setEffect(label, *checked);
+        runGuarded([&] { effects_.setEffect(label, *checked); });
 }
 
 // A wheel over the list scrolls it by a row per notch and leaves the photo's zoom alone.

@@ -8,9 +8,11 @@
 #include "lumeno/view/ToolTable.h"
 #include "lumeno/view/ToolsMenu.h"
 #include "lumeno/view/WelcomeView.h"
+#include "platform/display/BitmapView.h"
 #include "platform/display/Stage.h"
 
 #include <algorithm>
+#include <new>
 
 namespace lumeno::view {
 
@@ -105,7 +107,14 @@ void MainView::showTool(const std::optional<std::string>& id) {
         showMenus(true);
         return;
     }
-    HostedTool tool = buildTool(*id);
+    HostedTool tool;
+    const raster::BitmapPtr shown = imageView_->bitmapData();
+    try {
+        tool = buildTool(*id);
+    } catch (const std::bad_alloc&) {
+        giveUpBuilding(shown);
+        return;
+    }
     if (!tool.view) {
         // Nothing to host: the menus must not stay hidden over an empty workspace.
         showMenus(true);
@@ -145,6 +154,15 @@ void MainView::addTool() {
         addChild(currentTool_);
 }
 
+// A tool that cannot get memory for its working copy or its pictures never shows. Building it
+// may already have put its copy on display.
+void MainView::giveUpBuilding(const raster::BitmapPtr& shown) {
+    imageView_->bitmap()->setBitmapData(shown);
+    imageView_->setMode(ImageView::NORMAL_MODE);
+    dispatchEvent(ToolDialogEvent(ToolDialogEvent::OUT_OF_MEMORY));
+    dispatchEvent(ToolDialogEvent(ToolDialogEvent::DISCARD));
+}
+
 void MainView::listenToTool() {
     AbstractView& tool = *currentTool_;
     toolListeners_.push_back(
@@ -152,8 +170,9 @@ void MainView::listenToTool() {
             closeTool();
             dispatchEvent(event);
         }));
-    toolListeners_.push_back(tool.addEventListener<ToolDialogEvent>(
-        ToolDialogEvent::DISCARD, [this](ToolDialogEvent& event) { dispatchEvent(event); }));
+    for (const char* type : {ToolDialogEvent::DISCARD, ToolDialogEvent::OUT_OF_MEMORY})
+        toolListeners_.push_back(tool.addEventListener<ToolDialogEvent>(
+            type, [this](ToolDialogEvent& event) { dispatchEvent(event); }));
     toolListeners_.push_back(
         tool.addEventListener<DragEvent>(DragEvent::START_DRAG, [this](DragEvent&) { startToolDrag(); }));
     toolListeners_.push_back(tool.addEventListener<DragEvent>(DragEvent::STOP_DRAG, [this](DragEvent&) {

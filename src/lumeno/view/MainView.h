@@ -4,6 +4,7 @@
 #include "platform/events/EventDispatcher.h"
 #include "platform/motion/FrameClock.h"
 #include "platform/motion/Tween.h"
+#include "raster/BitmapData.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -35,7 +36,8 @@ public:
     void setSize(double width = 0, double height = 0) override;
 
     // Opens the tool with that id; none closes the tool and shows the menus. Does nothing while
-    // the image view shows no photo.
+    // the image view shows no photo. A tool that cannot get memory to be built raises
+    // "outOfMemory" and "discard" instead.
     void showTool(const std::optional<std::string>& id);
     void closeTool();
     void showMenus(bool visible = true);
@@ -64,6 +66,7 @@ private:
     };
 
     HostedTool buildTool(const std::string& id);
+    void giveUpBuilding(const raster::BitmapPtr& shown);
     void addTool();
     void listenToTool();
     void placeSidePanel(bool slideIn);

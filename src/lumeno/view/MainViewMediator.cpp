@@ -2,6 +2,7 @@
 
 #include "lumeno/events/ModelEvent.h"
 #include "lumeno/events/ToolDialogEvent.h"
+#include "lumeno/photos/OkMessage.h"
 #include "lumeno/view/ImageView.h"
 #include "lumeno/view/ToolTable.h"
 #include "lumeno/view/WelcomeView.h"
@@ -36,6 +37,9 @@ void MainViewMediator::onRegister() {
     });
     listenToView<ToolDialogEvent>(ToolDialogEvent::DISCARD,
                                   [this](ToolDialogEvent&) { model().setCurrentTool(std::nullopt); });
+    listenToView<ToolDialogEvent>(ToolDialogEvent::OUT_OF_MEMORY, [](ToolDialogEvent&) {
+        photos::OkMessage::show(OUT_OF_MEMORY_MESSAGE, MESSAGE_WIDTH);
+    });
 
     if (platform::display::Stage* stage = view().stage()) {
         menuTimer_ = std::make_unique<platform::motion::Timer>(stage->clock(), MENU_DELAY_MS, 1);

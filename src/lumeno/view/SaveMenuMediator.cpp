@@ -32,7 +32,7 @@ SaveMenuMediator::~SaveMenuMediator() {
 }
 
 void SaveMenuMediator::onRegister() {
-    import_ = std::make_unique<PhotoImport>(model(), view());
+    import_ = std::make_unique<PhotoImport>(model(), view(), services().work);
     import_->setSelectedImage(services().fallbackPhoto.isEmpty() ? platform::services::TestImage::path()
                                                                  : services().fallbackPhoto);
     export_ = std::make_unique<PhotoExport>(context(), view());
@@ -53,8 +53,7 @@ void SaveMenuMediator::onRegister() {
     listenForFiles();
 }
 
-// The feedback comes first: the import blocks until the photo is decoded, and a browser until
-// the user has chosen.
+// The feedback comes first: a browser blocks until the user has chosen.
 void SaveMenuMediator::takePhoto() {
     tracker().pageView(CAMERA_PAGE);
     showClick();

@@ -5,6 +5,7 @@
 #include "raster/DrawBitmap.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tools {
 
@@ -79,6 +80,35 @@ constexpr std::array PICTURE_EFFECTS{
                   }},
 };
 
+struct ThumbnailShape {
+    int width;
+    int height;
+    double scaleX;
+    double scaleY;
+};
+
+// The shorter side at 60 pixels, in doubles first: a thin enough photo's longer side would not
+// fit an int.
+ThumbnailShape thumbnailShape(const BitmapData& source) {
+    const double scale = std::max(double(Effects::THUMBNAIL_SIDE) / source.width(),
+                                  double(Effects::THUMBNAIL_SIDE) / source.height());
+    if (source.width() * scale * (source.height() * scale) <= double(Effects::MAX_THUMBNAIL_PIXELS))
+        return {static_cast<int>(source.width() * scale), static_cast<int>(source.height() * scale), scale,
+                scale};
+    const double capped =
+        std::sqrt(double(Effects::MAX_THUMBNAIL_PIXELS) / (double(source.width()) * source.height()));
+    int width = std::max(1, static_cast<int>(source.width() * capped));
+    int height = std::max(1, static_cast<int>(source.height() * capped));
+    // A side raised to one pixel leaves the whole megapixel to the other.
+    const int longest = static_cast<int>(Effects::MAX_THUMBNAIL_PIXELS);
+    if (width == 1)
+        height = std::min(height, longest);
+    if (height == 1)
+        width = std::min(width, longest);
+    // Each axis at its own scale, so a side held at one pixel still shows the photo across it.
+    return {width, height, double(width) / source.width(), double(height) / source.height()};
+}
+
 } // namespace
 
 bool Effects::isLabel(std::string_view label) {
@@ -116,12 +146,10 @@ void Effects::recompute(BitmapData& target, const BitmapData& source, const Sele
 }
 
 BitmapPtr Effects::baseThumbnail(const BitmapData& source) {
-    const double scale =
-        std::max(double(THUMBNAIL_SIDE) / source.width(), double(THUMBNAIL_SIDE) / source.height());
-    auto base = std::make_shared<BitmapData>(static_cast<int>(source.width() * scale),
-                                             static_cast<int>(source.height() * scale), false, 0xFFFFFFFFu);
+    const ThumbnailShape shape = thumbnailShape(source);
+    auto base = std::make_shared<BitmapData>(shape.width, shape.height, false, 0xFFFFFFFFu);
     raster::DrawOptions options;
-    options.transform = raster::AffineTransform::scaling(scale, scale);
+    options.transform = raster::AffineTransform::scaling(shape.scaleX, shape.scaleY);
     options.sampling = raster::Sampling::Bilinear;
     raster::drawBitmap(*base, source, options);
     return base;

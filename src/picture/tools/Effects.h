@@ -22,6 +22,8 @@ public:
         "Red Pop",         "Dark Pop",        "Deep Purple",   "Green Tint", "Super Rich", "High Contrast",
         "Low Saturation",  "High Saturation", "Negative",      "Emboss"};
     static constexpr int THUMBNAIL_SIDE = 60;
+    // A photo far longer than wide would otherwise give a thumbnail of gigabytes.
+    static constexpr long long MAX_THUMBNAIL_PIXELS = 1'000'000;
 
     using Selection = std::set<std::string, std::less<>>;
 
@@ -41,7 +43,8 @@ public:
                           const Selection& effects, double scale = 1);
 
     // New: the source scaled with bilinear smoothing over opaque white until its shorter side is
-    // 60 pixels (enlarged when smaller).
+    // 60 pixels (enlarged when smaller). Where that would pass a megapixel (photos longer than
+    // about 1 : 277) it is shrunk further to a megapixel of the same shape, neither side below 1.
     static raster::BitmapPtr baseThumbnail(const raster::BitmapData& source);
     // New: the base thumbnail with only this effect on, by a full recomputation.
     static raster::BitmapPtr thumbnail(const raster::BitmapData& base, std::string_view label);
