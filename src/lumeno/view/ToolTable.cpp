@@ -86,11 +86,10 @@ constexpr ToolRow ROWS[] = {
     {.id = ToolTypes::CHANNELS, .label = ToolTypes::CHANNELS, .build = overDisplay<ChannelsDialog>},
 };
 
-// A row offers its tool in one place, the bar or the dropdown, and builds a tool exactly when one
-// is hosted.
+// A row offers its tool in one place, the bar or the dropdown. (That it builds a tool exactly when
+// one is hosted is a test's: the sanitizers' builds take no function address for a constant.)
 constexpr bool isWellFormed(const ToolRow& row) {
-    return (row.label == nullptr) != (row.icon == nullptr) &&
-           (row.build == nullptr) == (row.host == Host::None);
+    return (row.label == nullptr) != (row.icon == nullptr);
 }
 static_assert(std::all_of(std::begin(ROWS), std::end(ROWS), isWellFormed));
 

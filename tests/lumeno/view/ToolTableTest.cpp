@@ -1,6 +1,7 @@
 #include "lumeno/data/ToolTypes.h"
 #include "lumeno/panels/DropdownPanel.h"
 #include "lumeno/renderers/SimpleRenderer.h"
+#include "lumeno/view/ToolTable.h"
 #include "lumeno/view/WorkspaceFixture.h"
 
 #include <cctype>
@@ -50,6 +51,11 @@ protected:
         addPhoto();
     }
 };
+
+TEST(ToolTable, EveryRowBuildsAToolExactlyWhenOneIsHosted) {
+    for (const lumeno::view::ToolRow& row : lumeno::view::ToolTable::rows())
+        EXPECT_EQ(row.build == nullptr, row.host == lumeno::view::ToolRow::Host::None) << row.id;
+}
 
 TEST_P(EveryTool, IsHostedAsItsKindAndOnlyGeometryToolsCloseOnAResize) {
     const HostingCase& c = GetParam();
