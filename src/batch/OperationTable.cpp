@@ -168,9 +168,10 @@ BatchOperation crop(const ValueParser& parser, std::optional<std::string_view> a
     const auto values = parser.split(*argument, ',', 4);
     const int x = parser.integer(values[0]);
     const int y = parser.integer(values[1]);
-    const auto [width, height] =
+    const auto size =
         parser.size(std::string(values[2]) + "x" + std::string(values[3]), ImageFile::MAX_PIXELS);
-    return {"crop", [=](BitmapPtr& bitmap) { bitmap = tools::Crop::crop(*bitmap, x, y, width, height); }};
+    return {"crop",
+            [=](BitmapPtr& bitmap) { bitmap = tools::Crop::crop(*bitmap, x, y, size.first, size.second); }};
 }
 
 BatchOperation brightnessContrast(const ValueParser& parser, std::optional<std::string_view> argument) {
@@ -227,9 +228,10 @@ BatchOperation effects(const ValueParser& parser, std::optional<std::string_view
 }
 
 BatchOperation resize(const ValueParser& parser, std::optional<std::string_view> argument) {
-    const auto [width, height] = parser.size(*argument, ImageFile::MAX_PIXELS);
-    return {"resize",
-            [=](BitmapPtr& bitmap) { bitmap = tools::ExportScaling::resample(*bitmap, width, height); }};
+    const auto size = parser.size(*argument, ImageFile::MAX_PIXELS);
+    return {"resize", [size](BitmapPtr& bitmap) {
+                bitmap = tools::ExportScaling::resample(*bitmap, size.first, size.second);
+            }};
 }
 
 BatchOperation sharpen(const ValueParser& parser, std::optional<std::string_view> argument) {

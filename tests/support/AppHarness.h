@@ -4,11 +4,7 @@
 #include "lumeno/view/MainView.h"
 #include "platform/display/Stage.h"
 #include "platform/motion/ManualClock.h"
-// GCC 12 at -O2 takes the optional moved out in PhotoBrowserFake::browse() for uninitialised.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "platform/services/PhotoBrowserFake.h"
-#pragma GCC diagnostic pop
 #include "support/FileDropFake.h"
 #include "support/RecordingAnalyticsClient.h"
 #include "support/RecordingLinkOpener.h"
