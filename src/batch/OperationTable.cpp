@@ -27,25 +27,6 @@ using raster::BitmapData;
 using raster::BitmapPtr;
 using utils::ImageProcessing;
 
-using Preset = void (*)(BitmapData& target, const BitmapData& source);
-
-struct PresetName {
-    std::string_view name;
-    Preset apply;
-};
-
-constexpr std::array PRESETS{
-    PresetName{"blackAndWhite", &ImageProcessing::blackAndWhite},
-    PresetName{"lowSaturation", &ImageProcessing::lowSaturation},
-    PresetName{"highSaturation", &ImageProcessing::highSaturation},
-    PresetName{"highContrast", &ImageProcessing::highContrast},
-    PresetName{"popRed", &ImageProcessing::popRed},
-    PresetName{"popGreen", &ImageProcessing::popGreen},
-    PresetName{"popBlue", &ImageProcessing::popBlue},
-    PresetName{"popYellow", &ImageProcessing::popYellow},
-    PresetName{"popPurple", &ImageProcessing::popPurple},
-};
-
 // Marks are limited so that one mark's work and buffers stay small whatever the command line.
 constexpr double MAX_MARK_DIAMETER = 4000;
 constexpr double MAX_MARK_POSITION = 1e6;
@@ -78,11 +59,10 @@ BatchOperation matrix(const ValueParser& parser, std::optional<std::string_view>
 }
 
 BatchOperation preset(const ValueParser& parser, std::optional<std::string_view> argument) {
-    for (const PresetName& entry : PRESETS)
-        if (entry.name == *argument)
-            return {std::string(entry.name),
-                    [apply = entry.apply](BitmapPtr& bitmap) { apply(*bitmap, *bitmap); }};
-    parser.fail("unknown preset '" + std::string(*argument) + "'");
+    const tools::Effects::Preset apply = tools::Effects::colorPreset(*argument);
+    if (!apply)
+        parser.fail("unknown preset '" + std::string(*argument) + "'");
+    return {std::string(*argument), [apply](BitmapPtr& bitmap) { apply(*bitmap, *bitmap); }};
 }
 
 BatchOperation sepia(const ValueParser& parser, std::optional<std::string_view> argument) {
