@@ -24,7 +24,7 @@ using platform::display::StateButton;
 using platform::display::TextField;
 using platform::host::OffscreenRenderer;
 
-const QString galleryFolder = QStringLiteral(LUMENO_TEST_OUTPUT_DIR "/gallery/");
+const QString GALLERY_FOLDER = QStringLiteral(LUMENO_TEST_OUTPUT_DIR "/gallery/");
 
 bool drawsSomething(const QImage& image) {
     for (int y = 0; y < image.height(); ++y) {
@@ -52,7 +52,7 @@ bool save(const DisplayObject& object, const QString& name, double scale = 1) {
     painter.fillRect(image.rect(), backdrop);
     painter.drawImage(border, border, art);
     painter.end();
-    return image.save(galleryFolder + name + ".png");
+    return image.save(GALLERY_FOLDER + name + ".png");
 }
 
 std::vector<std::shared_ptr<DisplayObject>> descendants(const DisplayObject& root) {
@@ -69,7 +69,7 @@ std::vector<std::shared_ptr<DisplayObject>> descendants(const DisplayObject& roo
 
 class Gallery : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(QDir().mkpath(galleryFolder)); }
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(GALLERY_FOLDER)); }
 };
 
 TEST_F(Gallery, ShowsEverySymbolItsButtonLooksAndFrames) {

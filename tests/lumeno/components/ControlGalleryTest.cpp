@@ -26,7 +26,7 @@ using platform::display::Container;
 using platform::display::DisplayObject;
 using platform::host::OffscreenRenderer;
 
-const QString galleryFolder = QStringLiteral(LUMENO_TEST_OUTPUT_DIR "/gallery/");
+const QString GALLERY_FOLDER = QStringLiteral(LUMENO_TEST_OUTPUT_DIR "/gallery/");
 constexpr std::uint32_t BACKDROP = 0x26272B;
 constexpr int BORDER = 16;
 constexpr double VIEW_SCALES[] = {1, 1.5};
@@ -75,7 +75,7 @@ protected:
         stage->resize(1200, 600);
         stage->setBackgroundColor(BACKDROP);
     }
-    void SetUp() override { ASSERT_TRUE(QDir().mkpath(galleryFolder)); }
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(GALLERY_FOLDER)); }
 
     void show(std::shared_ptr<DisplayObject> control, double scale) {
         const QPointF away(stage->stageWidth() - 1, stage->stageHeight() - 1);
@@ -95,7 +95,7 @@ protected:
         const QRect area = holder->bounds(nullptr).toAlignedRect().adjusted(-BORDER, -BORDER, BORDER, BORDER);
         origin = area.topLeft();
         const QImage image = OffscreenRenderer::render(*stage).copy(area);
-        EXPECT_TRUE(image.save(galleryFolder + fileName(name, scale))) << name.toStdString();
+        EXPECT_TRUE(image.save(GALLERY_FOLDER + fileName(name, scale))) << name.toStdString();
         return image;
     }
 
@@ -263,7 +263,7 @@ TEST_F(ControlGallery, ImageFitsOrFillsItsBoxAndDrawsNothingOutside) {
 class SimpleDialogGallery : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(QDir().mkpath(galleryFolder));
+        ASSERT_TRUE(QDir().mkpath(GALLERY_FOLDER));
         h.model().addBitmap(workspace::landscape(1020, 680));
         h.clock.advance(2000);
         scaleBefore = ::dialogs::DialogManager::scale();
@@ -303,7 +303,7 @@ TEST_F(SimpleDialogGallery, ButtonsAndMessageStayInsideThePanel) {
             dialog->message()->setText(QString::fromLatin1(c.message));
             ::dialogs::DialogManager::showDialog(dialog);
             const QImage shot = OffscreenRenderer::render(*h.stage);
-            EXPECT_TRUE(shot.save(galleryFolder + fileName(name, scale)));
+            EXPECT_TRUE(shot.save(GALLERY_FOLDER + fileName(name, scale)));
 
             const QRectF panel = dialog->background()->bounds(nullptr);
             const QRectF row = dialog->buttonRow()->bounds(nullptr);

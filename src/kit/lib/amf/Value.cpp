@@ -10,7 +10,7 @@ namespace lib::amf {
 
 namespace {
 
-const std::string emptyString;
+const std::string EMPTY_STRING;
 
 template <typename T> bool sameContent(const Composite& a, const Composite& b) {
     return static_cast<const T&>(a) == static_cast<const T&>(b);
@@ -70,7 +70,7 @@ double Value::number() const {
 const std::string& Value::string() const {
     if (const auto* text = std::get_if<std::string>(&data_))
         return *text;
-    return emptyString;
+    return EMPTY_STRING;
 }
 
 std::shared_ptr<const Composite> Value::composite() const {
