@@ -20,7 +20,7 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 deps:
 	@scripts/install-deps
 
-deps-ci: deps
+deps-ci:
 	@scripts/install-deps --ci
 
 configure: deps
@@ -56,7 +56,7 @@ check: format-check check-layers
 
 format-check: deps-ci
 	@find src tests bench tools fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z | \
-		xargs -0 clang-format --dry-run --Werror
+		xargs -0 -r clang-format --dry-run --Werror
 
 check-layers: deps-ci
 	@scripts/check-layers
