@@ -3,8 +3,11 @@ BUILD ?= build
 GENERATOR := -G Ninja
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
+# ON turns compiler warnings into errors, as CI builds: `make test WERROR=ON`.
+WERROR ?= OFF
 
-.PHONY: run test bench fuzz clean deps configure build test-sanitize
+.PHONY: run test bench fuzz clean deps deps-ci configure build test-sanitize build-clang test-clang \
+	check format-check check-layers
 
 # GCC 12's flow analysis sees through the sanitizers' instrumentation badly and reports
 # std::variant members as maybe uninitialized; the plain build keeps that warning.
@@ -17,8 +20,11 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 deps:
 	@scripts/install-deps
 
+deps-ci:
+	@scripts/install-deps --ci
+
 configure: deps
-	@cmake -S . -B $(BUILD) $(GENERATOR) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) $(GENERATOR) -DLUMENO_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -35,6 +41,25 @@ test-sanitize: deps
 		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS) $(SANITIZE_WARNINGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && $(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The whole tree again with clang, in a tree of its own, warnings as errors: what one compiler
+# accepts the other must too.
+build-clang: deps-ci
+	@cmake -S . -B build-clang $(GENERATOR) -DCMAKE_CXX_COMPILER=clang++ -DLUMENO_WERROR=ON >/dev/null
+	@cmake --build build-clang -j $(JOBS)
+
+test-clang: build-clang
+	@cd build-clang && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The quick checks CI runs before building: formatting and the layers' include rules.
+check: format-check check-layers
+
+format-check: deps-ci
+	@find src tests bench tools fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z | \
+		xargs -0 -r clang-format --dry-run --Werror
+
+check-layers: deps-ci
+	@scripts/check-layers
 
 bench:
 	@scripts/install-deps --bench

@@ -29,11 +29,11 @@ raster::BitmapPtr importPhoto(const std::string& path, int stageWidth, int stage
 } // namespace
 
 BatchOperation ImportOperation::make(const ValueParser& parser, std::optional<std::string_view> argument) {
-    const auto [width, height] = parser.size(*argument, MAX_STAGE_PIXELS);
+    const auto stage = parser.size(*argument, MAX_STAGE_PIXELS);
     BatchOperation operation{"import", nullptr};
-    operation.read = [=](const std::string& path) { return importPhoto(path, width, height, true); };
-    operation.readUnsharpened = [=](const std::string& path) {
-        return importPhoto(path, width, height, false);
+    operation.read = [stage](const std::string& path) { return importPhoto(path, stage.first, stage.second, true); };
+    operation.readUnsharpened = [stage](const std::string& path) {
+        return importPhoto(path, stage.first, stage.second, false);
     };
     return operation;
 }

@@ -28,25 +28,6 @@ using raster::BitmapData;
 using raster::BitmapPtr;
 using utils::ImageProcessing;
 
-using Preset = void (*)(BitmapData& target, const BitmapData& source);
-
-struct PresetName {
-    std::string_view name;
-    Preset apply;
-};
-
-constexpr std::array PRESETS{
-    PresetName{"blackAndWhite", &ImageProcessing::blackAndWhite},
-    PresetName{"lowSaturation", &ImageProcessing::lowSaturation},
-    PresetName{"highSaturation", &ImageProcessing::highSaturation},
-    PresetName{"highContrast", &ImageProcessing::highContrast},
-    PresetName{"popRed", &ImageProcessing::popRed},
-    PresetName{"popGreen", &ImageProcessing::popGreen},
-    PresetName{"popBlue", &ImageProcessing::popBlue},
-    PresetName{"popYellow", &ImageProcessing::popYellow},
-    PresetName{"popPurple", &ImageProcessing::popPurple},
-};
-
 // Marks are limited so that one mark's work and buffers stay small whatever the command line.
 constexpr double MAX_MARK_DIAMETER = 4000;
 constexpr double MAX_MARK_POSITION = 1e6;
@@ -79,11 +60,10 @@ BatchOperation matrix(const ValueParser& parser, std::optional<std::string_view>
 }
 
 BatchOperation preset(const ValueParser& parser, std::optional<std::string_view> argument) {
-    for (const PresetName& entry : PRESETS)
-        if (entry.name == *argument)
-            return {std::string(entry.name),
-                    [apply = entry.apply](BitmapPtr& bitmap) { apply(*bitmap, *bitmap); }};
-    parser.fail("unknown preset '" + std::string(*argument) + "'");
+    const tools::Effects::Preset apply = tools::Effects::colorPreset(*argument);
+    if (!apply)
+        parser.fail("unknown preset '" + std::string(*argument) + "'");
+    return {std::string(*argument), [apply](BitmapPtr& bitmap) { apply(*bitmap, *bitmap); }};
 }
 
 BatchOperation sepia(const ValueParser& parser, std::optional<std::string_view> argument) {
@@ -169,9 +149,10 @@ BatchOperation crop(const ValueParser& parser, std::optional<std::string_view> a
     const auto values = parser.split(*argument, ',', 4);
     const int x = parser.integer(values[0]);
     const int y = parser.integer(values[1]);
-    const auto [width, height] =
+    const auto size =
         parser.size(std::string(values[2]) + "x" + std::string(values[3]), ImageFile::MAX_PIXELS);
-    return {"crop", [=](BitmapPtr& bitmap) { bitmap = tools::Crop::crop(*bitmap, x, y, width, height); }};
+    return {"crop",
+            [=](BitmapPtr& bitmap) { bitmap = tools::Crop::crop(*bitmap, x, y, size.first, size.second); }};
 }
 
 BatchOperation brightnessContrast(const ValueParser& parser, std::optional<std::string_view> argument) {
@@ -228,9 +209,10 @@ BatchOperation effects(const ValueParser& parser, std::optional<std::string_view
 }
 
 BatchOperation resize(const ValueParser& parser, std::optional<std::string_view> argument) {
-    const auto [width, height] = parser.size(*argument, ImageFile::MAX_PIXELS);
-    return {"resize",
-            [=](BitmapPtr& bitmap) { bitmap = tools::ExportScaling::resample(*bitmap, width, height); }};
+    const auto size = parser.size(*argument, ImageFile::MAX_PIXELS);
+    return {"resize", [size](BitmapPtr& bitmap) {
+                bitmap = tools::ExportScaling::resample(*bitmap, size.first, size.second);
+            }};
 }
 
 BatchOperation sharpen(const ValueParser& parser, std::optional<std::string_view> argument) {

@@ -63,7 +63,8 @@ void MainContext::mapCommands() {
     commands_->mapEvent<ContextEvent, commands::StartupCommand>(ContextEvent::STARTUP_COMPLETE);
     commands_->mapEvent<events::SettingsEvent, commands::SettingsCommand>(events::SettingsEvent::LOAD);
     commands_->mapEvent<events::SettingsEvent, commands::SettingsCommand>(events::SettingsEvent::SAVE);
-    commands_->mapEvent<events::ShowClickEvent, commands::ShowClickCommand>(events::ShowClickEvent::SHOW_CLICK);
+    commands_->mapEvent<events::ShowClickEvent, commands::ShowClickCommand>(
+        events::ShowClickEvent::SHOW_CLICK);
     commands_->mapEvent<view::events::ToolsMenuEvent, commands::SwitchToolsCommand>(
         view::events::ToolsMenuEvent::TOOL_CHANGED);
     commands_->mapEvent<events::CommandEvent, commands::OpenDownloadCommand>(

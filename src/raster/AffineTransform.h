@@ -4,9 +4,9 @@
 
 namespace raster {
 
-// A 2-D affine map in the layout of Flash's Matrix: a point (x, y) goes to
-// (a·x + c·y + tx, b·x + d·y + ty). Positions are real pixel coordinates with (0, 0) at the
-// top-left corner of the top-left pixel, so pixel (i, j) covers [i, i + 1) × [j, j + 1).
+// A 2-D affine map of six coefficients: a point (x, y) goes to (a·x + c·y + tx, b·x + d·y + ty).
+// Positions are real pixel coordinates with (0, 0) at the top-left corner of the top-left pixel,
+// so pixel (i, j) covers [i, i + 1) × [j, j + 1).
 class AffineTransform {
 public:
     double a = 1;

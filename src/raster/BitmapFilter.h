@@ -6,7 +6,7 @@
 
 namespace raster {
 
-// A pixel filter run over a whole bitmap, like Flash's BitmapFilter.
+// A pixel filter run over a whole bitmap.
 //
 // Target from source: apply(target, source) reads the whole source and writes the target from
 // its top-left corner; where the sizes differ only the area both share is written, and the

@@ -4,9 +4,9 @@
 
 namespace raster {
 
-// Flash's BlurFilter: a box blur of blurX pixels across and blurY pixels down, repeated `passes`
-// times (three passes come close to a Gaussian). It works on premultiplied values, so a colour
-// keeps its hue as it fades into transparent pixels.
+// A box blur of blurX pixels across and blurY pixels down, repeated `passes` times (three passes
+// come close to a Gaussian). It works on premultiplied values, so a colour keeps its hue as it
+// fades into transparent pixels.
 //
 // The box is blur pixels wide and centred on the pixel: the pixel and its whole neighbours up to
 // (blur − 1) / 2 on each side weigh 1, and a fractional remainder gives the next neighbour on

@@ -6,10 +6,10 @@
 
 namespace raster {
 
-// Flash's ColorMatrixFilter: a 4 × 5 matrix, row-major, rows red, green, blue, alpha; columns
-// the weights of the input red, green, blue and alpha and an offset in levels. On unpremultiplied
-// values: R' = m[0]·R + m[1]·G + m[2]·B + m[3]·A + m[4], and likewise for G', B', A'; each result
-// is rounded to the nearest level (halves up) and clamped to 0..255.
+// A colour matrix of 4 × 5 values, row-major, rows red, green, blue, alpha; columns the weights of
+// the input red, green, blue and alpha and an offset in levels. On unpremultiplied values:
+// R' = m[0]·R + m[1]·G + m[2]·B + m[3]·A + m[4], and likewise for G', B', A'; each result is
+// rounded to the nearest level (halves up) and clamped to 0..255.
 //
 // Pixels are computed in single precision with the matrix rounded to float: a result differs
 // from the exact one only when that lies within about 1e-4 of a half level. Matrices so large

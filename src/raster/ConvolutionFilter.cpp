@@ -57,10 +57,11 @@ void fillPlaneRow(PlaneRow& planes, const std::uint32_t* row, int width, const S
             b[x] = float(p & 0xFFu);
             a[x] = float(p >> 24);
         }
+        const std::uint32_t outsideLevels[4] = {pixel::red(s.outside), pixel::green(s.outside),
+                                                pixel::blue(s.outside), pixel::alpha(s.outside)};
         for (int c = 0; c < 4; ++c) {
             float* plane = planes.channel[c].data() + 1;
-            const int shift = 16 - 8 * c;
-            const float outside = float(c == 3 ? pixel::alpha(s.outside) : (s.outside >> shift) & 0xFFu);
+            const float outside = float(outsideLevels[c]);
             plane[-1] = s.clamp ? plane[0] : outside;
             plane[width] = s.clamp ? plane[width - 1] : outside;
         }

@@ -7,7 +7,7 @@
 
 namespace raster {
 
-// Flash's ConvolutionFilter with a 3 × 3 matrix. For each pixel and channel:
+// A convolution with a 3 × 3 matrix. For each pixel and channel:
 // S = Σ matrix[3·j + i] × value(x + i − 1, y + j − 1) over rows j and columns i, then
 // S / divisor + bias, rounded to the nearest level and clamped to 0..255.
 //

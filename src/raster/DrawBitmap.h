@@ -5,7 +5,7 @@
 
 namespace raster {
 
-// In place on target: draws source through options.transform, like Flash's BitmapData.draw.
+// In place on target: draws source through options.transform.
 //
 // A target pixel is drawn when its centre maps back (through the inverse transform) into the
 // source's area [0, width) × [0, height); the sample is taken at that point. Bilinear sampling

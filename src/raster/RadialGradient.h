@@ -16,7 +16,7 @@ struct GradientStop {
     double ratio = 0;
 };
 
-// Flash's radial gradient fill: in its own frame the gradient is centred on (0, 0) and its outer
+// A radial gradient fill: in its own frame the gradient is centred on (0, 0) and its outer
 // circle has a radius of 819.2 pixels (half of the 1638.4-pixel gradient square); `transform`
 // places that frame on the bitmap. Inside the first stop's ratio the first stop holds, beyond
 // the last the last holds (pad); in between colours and alphas are interpolated linearly in

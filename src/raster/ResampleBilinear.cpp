@@ -147,9 +147,10 @@ __attribute__((target_clones("avx2", "default"))) void blendDown(const ScaledRow
         out[x] = blendedDown({ar[x], ag[x], ab[x], aa[x]}, {br[x], bg[x], bb[x], ba[x]}, w, alphaFloor);
 }
 
-// Eight target pixels at once, in GCC's generic vectors: the compiler left alone builds each
-// row's taps from scalar inserts and a dozen shuffles, where two in-lane shuffles suffice. The
-// arithmetic is that of across() and blendedDown(), lane by lane, so the bytes are the same.
+// Eight target pixels at once, in the generic vectors GCC and clang share: the compiler left
+// alone builds each row's taps from scalar inserts and a dozen shuffles, where two in-lane
+// shuffles suffice. The arithmetic is that of across() and blendedDown(), lane by lane, so the
+// bytes are the same.
 using Floats = float __attribute__((vector_size(32)));
 using Words = std::uint32_t __attribute__((vector_size(32)));
 using Ints = std::int32_t __attribute__((vector_size(32)));
@@ -157,7 +158,9 @@ using Pairs = std::uint64_t __attribute__((vector_size(32)));
 
 // The helpers below are only ever inlined into the clones, so no call passes a vector across
 // the ABI that GCC warns about in the default clone (and its dispatcher, emitted at the end of
-// the file).
+// the file). Clang checks each call from a clone before inlining and refuses a vector passed by
+// value between code built for different instruction sets, so the clones hand vectors to the
+// helpers by reference and take results back through memory.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 struct PremultipliedLanes {
@@ -176,7 +179,7 @@ inline Floats channelLanes(Words v, int shift) {
 
 // The pairs go in so that one shuffle within each 128-bit half picks the first taps of target
 // pixels 0..7 in order, and another the second taps.
-inline PremultipliedLanes acrossLanes(const std::uint32_t* row, const int* pair, Floats w) {
+inline PremultipliedLanes acrossLanes(const std::uint32_t* row, const int* pair, const Floats& w) {
     const Pairs low = {pairAt(row, pair[0]), pairAt(row, pair[1]), pairAt(row, pair[4]),
                        pairAt(row, pair[5])};
     const Pairs high = {pairAt(row, pair[2]), pairAt(row, pair[3]), pairAt(row, pair[6]),
@@ -184,9 +187,9 @@ inline PremultipliedLanes acrossLanes(const std::uint32_t* row, const int* pair,
     // As floats, so that each pick is one vshufps.
     const Floats lowLanes = reinterpret_cast<Floats>(low), highLanes = reinterpret_cast<Floats>(high);
     const Words first =
-        reinterpret_cast<Words>(__builtin_shuffle(lowLanes, highLanes, Ints{0, 2, 8, 10, 4, 6, 12, 14}));
+        reinterpret_cast<Words>(__builtin_shufflevector(lowLanes, highLanes, 0, 2, 8, 10, 4, 6, 12, 14));
     const Words second =
-        reinterpret_cast<Words>(__builtin_shuffle(lowLanes, highLanes, Ints{1, 3, 9, 11, 5, 7, 13, 15}));
+        reinterpret_cast<Words>(__builtin_shufflevector(lowLanes, highLanes, 1, 3, 9, 11, 5, 7, 13, 15));
     const Floats pA = __builtin_convertvector(__builtin_convertvector(first >> 24, Ints), Floats);
     const Floats qA = __builtin_convertvector(__builtin_convertvector(second >> 24, Ints), Floats);
     const Floats pa = pA / 255.0f;
@@ -202,15 +205,17 @@ inline Words levelLanes(Floats value) {
     return v > 255u ? Words{} + 255u : v;
 }
 
-inline Words blendedDownLanes(const PremultipliedLanes& above, const PremultipliedLanes& below, float w,
-                              std::uint32_t alphaFloor) {
+// Writes eight target pixels at out.
+inline void blendDownLanes(const PremultipliedLanes& above, const PremultipliedLanes& below, float w,
+                           std::uint32_t alphaFloor, std::uint32_t* out) {
     const Floats r = above.r + w * (below.r - above.r);
     const Floats g = above.g + w * (below.g - above.g);
     const Floats b = above.b + w * (below.b - above.b);
     const Floats a = above.a + w * (below.a - above.a);
     const Floats unpremultiply = 255.0f / (a + 1e-9f);
-    return (levelLanes(a) << 24) | (levelLanes(r * unpremultiply) << 16) |
-           (levelLanes(g * unpremultiply) << 8) | levelLanes(b * unpremultiply) | alphaFloor;
+    const Words pixels = (levelLanes(a) << 24) | (levelLanes(r * unpremultiply) << 16) |
+                         (levelLanes(g * unpremultiply) << 8) | levelLanes(b * unpremultiply) | alphaFloor;
+    std::memcpy(out, &pixels, sizeof pixels);
 }
 
 // Shrinking down the picture, every target row needs two source rows of its own: both are
@@ -225,9 +230,8 @@ scaleBothAndBlend(const std::uint32_t* __restrict above, const std::uint32_t* __
         Floats across;
         std::memcpy(&across, taps.weight.data() + x, sizeof across);
         const int* pair = taps.pair.data() + x;
-        const Words pixels = blendedDownLanes(acrossLanes(above, pair, across),
-                                              acrossLanes(below, pair, across), w, alphaFloor);
-        std::memcpy(out + x, &pixels, sizeof pixels);
+        blendDownLanes(acrossLanes(above, pair, across), acrossLanes(below, pair, across), w, alphaFloor,
+                       out + x);
     }
     for (; x < edge; ++x)
         out[x] = blendedDown(acrossAt(above, taps, x), acrossAt(below, taps, x), w, alphaFloor);

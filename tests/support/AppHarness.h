@@ -5,11 +5,7 @@
 #include "platform/display/Stage.h"
 #include "platform/motion/ManualClock.h"
 #include "platform/services/BackgroundWork.h"
-// GCC 12 at -O2 takes the optional moved out in PhotoBrowserFake::browse() for uninitialised.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "support/PhotoBrowserFake.h"
-#pragma GCC diagnostic pop
 #include "support/FileDropFake.h"
 #include "support/RecordingAnalyticsClient.h"
 #include "support/RecordingLinkOpener.h"

@@ -22,7 +22,9 @@ public:
         ++browseCount_;
         if (picks_.empty())
             return std::nullopt;
-        std::optional<QString> pick = std::move(picks_.front());
+        // Swapped out rather than moved: GCC 12 takes a moved-from optional for uninitialised.
+        std::optional<QString> pick;
+        pick.swap(picks_.front());
         picks_.pop_front();
         return pick;
     }

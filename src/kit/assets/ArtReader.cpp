@@ -46,7 +46,7 @@ bool hasNamedDescendant(const QDomElement& element) {
     return false;
 }
 
-void renameParts(QDomElement element, int& counter) {
+void renameParts(const QDomElement& element, int& counter) {
     for (QDomElement& child : drawableChildren(element)) {
         if (child.hasAttribute("id"))
             child.setAttribute(NAME_ATTRIBUTE, child.attribute("id"));

@@ -11,8 +11,8 @@ class ChangeEvent : public platform::events::CopyableEvent<ChangeEvent> {
 public:
     static constexpr const char* CHANGED = "changed";
 
-    explicit ChangeEvent(std::string type, std::any newValue = {}, std::any oldValue = {}, bool bubbles = false,
-                         bool cancelable = false)
+    explicit ChangeEvent(std::string type, std::any newValue = {}, std::any oldValue = {},
+                         bool bubbles = false, bool cancelable = false)
         : CopyableEvent(std::move(type), bubbles, cancelable), newValue(std::move(newValue)),
           oldValue(std::move(oldValue)) {}
 

@@ -25,16 +25,16 @@ namespace net {
 
 namespace {
 
-constexpr int maximumEventNameLength = 40;
-constexpr int maximumParameterLength = 100;
-constexpr int requestTimeout = 15000;
+constexpr int MAXIMUM_EVENT_NAME_LENGTH = 40;
+constexpr int MAXIMUM_PARAMETER_LENGTH = 100;
+constexpr int REQUEST_TIMEOUT = 15000;
 
 bool isNameCharacter(QChar c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
 QString parameterText(const std::string& text) {
-    return QString::fromStdString(text).left(maximumParameterLength);
+    return QString::fromStdString(text).left(MAXIMUM_PARAMETER_LENGTH);
 }
 
 } // namespace
@@ -87,7 +87,7 @@ QString MeasurementProtocolClient::eventName(const std::string& category, const 
                                              QRegularExpression::CaseInsensitiveOption);
     if (reserved.match(name).hasMatch())
         name.prepend("app_");
-    name.truncate(maximumEventNameLength);
+    name.truncate(MAXIMUM_EVENT_NAME_LENGTH);
     while (name.endsWith('_'))
         name.chop(1);
     return name;
@@ -102,7 +102,7 @@ QString MeasurementProtocolClient::configuredApiSecret() {
 }
 
 void MeasurementProtocolClient::enqueue(const QString& name, QJsonObject params) {
-    if (!isConfigured() || queue_.size() >= maximumQueueLength)
+    if (!isConfigured() || queue_.size() >= MAXIMUM_QUEUE_LENGTH)
         return;
     // Without these the service counts the report but shows it in no session.
     params.insert("session_id", sessionId_);
@@ -117,10 +117,10 @@ void MeasurementProtocolClient::send() {
     if (queue_.empty() || reply_)
         return;
     if (failures_ == 0)
-        batchSize_ = std::min(queue_.size(), maximumEventsPerRequest);
+        batchSize_ = std::min(queue_.size(), MAXIMUM_EVENTS_PER_REQUEST);
     QNetworkRequest request(requestUrl());
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-    request.setTransferTimeout(requestTimeout);
+    request.setTransferTimeout(REQUEST_TIMEOUT);
     reply_ = manager_->post(request, payload());
     QNetworkReply* reply = reply_;
     QObject::connect(reply, &QNetworkReply::finished, manager_.get(), [this, reply] { finish(reply); });
@@ -133,7 +133,7 @@ void MeasurementProtocolClient::finish(QNetworkReply* reply) {
     const bool delivered = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
     // No answer at all, too many requests or a server fault may pass; any other refusal would repeat.
     const bool worthRetrying = !delivered && (status == 0 || status == 429 || status >= 500);
-    if (worthRetrying && ++failures_ < maximumAttempts) {
+    if (worthRetrying && ++failures_ < MAXIMUM_ATTEMPTS) {
         sendTimer_.start(retryInterval_ << (failures_ - 1));
         return;
     }
@@ -169,7 +169,7 @@ QByteArray MeasurementProtocolClient::payload() const {
 
 QString MeasurementProtocolClient::loadOrCreateClientId(const QString& folder) {
     static const QRegularExpression usable("^[A-Za-z0-9.-]{1,64}$");
-    const QString path = QDir(folder).filePath(clientIdFileName);
+    const QString path = QDir(folder).filePath(CLIENT_ID_FILE_NAME);
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
         const QString stored = QString::fromLatin1(file.read(128)).trimmed();

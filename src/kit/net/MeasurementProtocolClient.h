@@ -23,16 +23,16 @@ namespace net {
 // writes nothing and opens no connection.
 class MeasurementProtocolClient : public AnalyticsClient {
 public:
-    static constexpr const char* defaultEndpoint = "https://www.google-analytics.com/mp/collect";
+    static constexpr const char* DEFAULT_ENDPOINT = "https://www.google-analytics.com/mp/collect";
     // Kept beside the settings file, so that one installation stays one client across runs.
-    static constexpr const char* clientIdFileName = "analytics.id";
-    static constexpr int maximumAttempts = 4;
-    static constexpr std::size_t maximumEventsPerRequest = 25;
+    static constexpr const char* CLIENT_ID_FILE_NAME = "analytics.id";
+    static constexpr int MAXIMUM_ATTEMPTS = 4;
+    static constexpr std::size_t MAXIMUM_EVENTS_PER_REQUEST = 25;
     // Beyond this, while the service is unreachable, new reports are dropped.
-    static constexpr std::size_t maximumQueueLength = 500;
+    static constexpr std::size_t MAXIMUM_QUEUE_LENGTH = 500;
 
     explicit MeasurementProtocolClient(const QString& privateFolder,
-                                       const QUrl& endpoint = QUrl(defaultEndpoint),
+                                       const QUrl& endpoint = QUrl(DEFAULT_ENDPOINT),
                                        const QString& measurementId = configuredMeasurementId(),
                                        const QString& apiSecret = configuredApiSecret());
     ~MeasurementProtocolClient() override;

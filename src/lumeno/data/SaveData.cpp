@@ -43,7 +43,7 @@ void readToken(const Value* value, std::optional<std::string>& token) {
 
 std::vector<std::uint8_t> SaveData::encode() const {
     auto object = std::make_shared<lib::amf::Object>();
-    object->className = className;
+    object->className = CLASS_NAME;
     object->dynamic = true;
     object->sealedMembers = {
         {"saveCount", Value(saveCount)},
@@ -57,7 +57,7 @@ std::vector<std::uint8_t> SaveData::encode() const {
 }
 
 std::optional<SaveData> SaveData::decode(std::span<const std::uint8_t> bytes) {
-    const auto content = lib::compression::Zlib::decompress(bytes, maximumContentSize);
+    const auto content = lib::compression::Zlib::decompress(bytes, MAXIMUM_CONTENT_SIZE);
     if (!content)
         return std::nullopt;
     lib::amf::Reader reader(*content);
@@ -65,7 +65,7 @@ std::optional<SaveData> SaveData::decode(std::span<const std::uint8_t> bytes) {
     if (!value || !reader.atEnd())
         return std::nullopt;
     const auto object = value->object();
-    if (!object || object->className != className)
+    if (!object || object->className != CLASS_NAME)
         return std::nullopt;
     SaveData data;
     readToken(object->member("initToken"), data.initToken);

@@ -12,9 +12,9 @@ namespace lumeno::data {
 // The record of the settings file: the model's counters that survive a restart. On disk it is a
 // zlib stream holding one AMF 3 object of class "saveData".
 struct SaveData {
-    static constexpr const char* className = "saveData";
+    static constexpr const char* CLASS_NAME = "saveData";
     // The record is a few dozen bytes; anything that inflates beyond this is not a settings file.
-    static constexpr std::size_t maximumContentSize = 64 * 1024;
+    static constexpr std::size_t MAXIMUM_CONTENT_SIZE = 64 * 1024;
 
     std::int32_t loadCount = 0;
     std::int32_t saveCount = 0;

@@ -15,7 +15,7 @@ SettingsFile::SettingsFile()
 SettingsFile::SettingsFile(const QString& folder) : folder_(folder) {}
 
 QString SettingsFile::path() const {
-    return QDir(folder_).filePath(fileName);
+    return QDir(folder_).filePath(FILE_NAME);
 }
 
 bool SettingsFile::exists() const {
@@ -24,10 +24,10 @@ bool SettingsFile::exists() const {
 
 std::optional<SaveData> SettingsFile::load() const {
     QFile file(path());
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maximumFileSize)
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MAXIMUM_FILE_SIZE)
         return std::nullopt;
-    const QByteArray bytes = file.read(maximumFileSize + 1);
-    if (bytes.size() > maximumFileSize)
+    const QByteArray bytes = file.read(MAXIMUM_FILE_SIZE + 1);
+    if (bytes.size() > MAXIMUM_FILE_SIZE)
         return std::nullopt;
     return SaveData::decode(
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), bytes.size()));

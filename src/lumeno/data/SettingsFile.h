@@ -12,9 +12,9 @@ namespace lumeno::data {
 // or a crash halfway, sees either the old file or the new one, never a torn one.
 class SettingsFile {
 public:
-    static constexpr const char* fileName = "data.dat";
+    static constexpr const char* FILE_NAME = "data.dat";
     // A real file is a few dozen bytes; a bigger one is not read at all.
-    static constexpr qint64 maximumFileSize = 1024 * 1024;
+    static constexpr qint64 MAXIMUM_FILE_SIZE = 1024 * 1024;
 
     // In QStandardPaths' application data folder.
     SettingsFile();

@@ -15,39 +15,40 @@ using utils::ImageProcessing;
 
 namespace {
 
-using Preset = void (*)(BitmapData& target, const BitmapData& source);
 // scale: how many times larger the picture is than the one the effect was chosen on.
 using InPlace = void (*)(BitmapData& bitmap, double scale);
 
 struct ColorEffect {
     std::string_view label;
-    Preset onTop;
+    // The name of the preset that onTop is, for callers that pick presets by name.
+    std::string_view preset;
+    Effects::Preset onTop;
     // The same effect as a step of the full recomputation's one matrix.
     void (*compose)(geom::ColorMatrix& matrix);
 };
 
 // In the full recomputation's order.
 constexpr std::array COLOR_EFFECTS{
-    ColorEffect{"B & W", &ImageProcessing::blackAndWhite,
+    ColorEffect{"B & W", "blackAndWhite", &ImageProcessing::blackAndWhite,
                 [](geom::ColorMatrix& m) { m.adjustSaturation(0); }},
-    ColorEffect{"High Contrast", &ImageProcessing::highContrast,
+    ColorEffect{"High Contrast", "highContrast", &ImageProcessing::highContrast,
                 [](geom::ColorMatrix& m) {
                     m.adjustBrightness(-0.1);
                     m.adjustContrast(0.3);
                 }},
-    ColorEffect{"Low Saturation", &ImageProcessing::lowSaturation,
+    ColorEffect{"Low Saturation", "lowSaturation", &ImageProcessing::lowSaturation,
                 [](geom::ColorMatrix& m) { m.adjustSaturation(0.5); }},
-    ColorEffect{"High Saturation", &ImageProcessing::highSaturation,
+    ColorEffect{"High Saturation", "highSaturation", &ImageProcessing::highSaturation,
                 [](geom::ColorMatrix& m) { m.adjustSaturation(1.35); }},
-    ColorEffect{"Red Pop", &ImageProcessing::popRed,
+    ColorEffect{"Red Pop", "popRed", &ImageProcessing::popRed,
                 [](geom::ColorMatrix& m) { m.adjustContrast(0.5, 0, 0); }},
-    ColorEffect{"Deep Purple", &ImageProcessing::popGreen,
+    ColorEffect{"Deep Purple", "popGreen", &ImageProcessing::popGreen,
                 [](geom::ColorMatrix& m) { m.adjustContrast(0, 0.5, 0); }},
-    ColorEffect{"Green Tint", &ImageProcessing::popBlue,
+    ColorEffect{"Green Tint", "popBlue", &ImageProcessing::popBlue,
                 [](geom::ColorMatrix& m) { m.adjustContrast(0, 0, 0.5); }},
-    ColorEffect{"Super Rich", &ImageProcessing::popYellow,
+    ColorEffect{"Super Rich", "popYellow", &ImageProcessing::popYellow,
                 [](geom::ColorMatrix& m) { m.adjustContrast(0.5, 0.5, 0); }},
-    ColorEffect{"Dark Pop", &ImageProcessing::popPurple,
+    ColorEffect{"Dark Pop", "popPurple", &ImageProcessing::popPurple,
                 [](geom::ColorMatrix& m) { m.adjustContrast(0, 0.5, 0.5); }},
 };
 
@@ -113,6 +114,13 @@ ThumbnailShape thumbnailShape(const BitmapData& source) {
 
 bool Effects::isLabel(std::string_view label) {
     return std::find(LABELS.begin(), LABELS.end(), label) != LABELS.end();
+}
+
+Effects::Preset Effects::colorPreset(std::string_view name) {
+    for (const ColorEffect& effect : COLOR_EFFECTS)
+        if (effect.preset == name)
+            return effect.onTop;
+    return nullptr;
 }
 
 void Effects::applyOnTop(std::string_view label, BitmapData& working, const BitmapData& previous,

@@ -29,6 +29,11 @@ public:
 
     static bool isLabel(std::string_view label);
 
+    // A colour effect's preset, target from source, by its name in utils::ImageProcessing
+    // ("blackAndWhite", "popRed", ...); none for a name that is not one of the nine.
+    using Preset = void (*)(raster::BitmapData& target, const raster::BitmapData& source);
+    static Preset colorPreset(std::string_view name);
+
     // One effect on top of the working copy, as checking it does: a colour effect writes the
     // working copy from `previous` (the copy taken just before); any other effect works on the
     // working copy in place. "Low Saturation" is saturation 0.4 here. Unknown labels change nothing.

@@ -4,6 +4,7 @@
 #include "platform/display/TreePainter.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::display {
 
@@ -50,11 +51,12 @@ void Container::addChildAt(std::shared_ptr<DisplayObject> child, int index) {
     if (child->parent_)
         child->parent_->removeChild(*child);
     index = std::clamp(index, 0, numChildren());
-    children_.insert(children_.begin() + index, child);
-    child->parent_ = this;
+    DisplayObject& added = *child;
+    children_.insert(children_.begin() + index, std::move(child));
+    added.parent_ = this;
     invalidate();
     if (stage_)
-        stage_->enterTree(*child);
+        stage_->enterTree(added);
 }
 
 std::shared_ptr<DisplayObject> Container::removeChild(DisplayObject& child) {

@@ -35,7 +35,8 @@ void Graphics::beginFill(std::uint32_t color, double alpha) {
     itemOpen_ = false;
 }
 
-void Graphics::beginRadialGradientFill(QPointF centre, double radius, std::vector<GradientStop> stops) {
+void Graphics::beginRadialGradientFill(QPointF centre, double radius,
+                                       const std::vector<GradientStop>& stops) {
     QRadialGradient gradient(centre, radius);
     gradient.setSpread(QGradient::PadSpread);
     for (const GradientStop& stop : stops)

@@ -32,7 +32,7 @@ public:
     void clear();
     void beginFill(std::uint32_t color, double alpha = 1.0);
     // A radial gradient around centre, padded with the end colours beyond radius.
-    void beginRadialGradientFill(QPointF centre, double radius, std::vector<GradientStop> stops);
+    void beginRadialGradientFill(QPointF centre, double radius, const std::vector<GradientStop>& stops);
     void endFill();
     // A thickness of 0 or less stops stroking.
     void setLineStyle(double thickness, std::uint32_t color = 0x000000, double alpha = 1.0);

@@ -8,8 +8,7 @@ namespace platform::events {
 
 // Gives an event class the copy operation that re-sending needs: type, flags and every payload
 // field, through the class's own copy constructor.
-template <class Derived, class Base = Event>
-class CopyableEvent : public Base {
+template <class Derived, class Base = Event> class CopyableEvent : public Base {
 public:
     using Base::Base;
     std::unique_ptr<Event> clone() const override {

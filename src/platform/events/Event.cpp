@@ -8,6 +8,8 @@ Event::Event(std::string type, bool bubbles, bool cancelable)
 Event::Event(const Event& other)
     : type_(other.type_), bubbles_(other.bubbles_), cancelable_(other.cancelable_) {}
 
-std::unique_ptr<Event> Event::clone() const { return std::unique_ptr<Event>(new Event(*this)); }
+std::unique_ptr<Event> Event::clone() const {
+    return std::unique_ptr<Event>(new Event(*this));
+}
 
 } // namespace platform::events

@@ -14,7 +14,7 @@ using platform::host::OffscreenRenderer;
 
 // A 40 × 40 square, red with a 10 × 10 green corner at the top left, whose 10-unit edges are
 // kept when stretched.
-const QByteArray squareArt =
+const QByteArray SQUARE_ART =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40" viewBox="0 0 40 40">
   <g id="square" data-slice="10">
     <rect width="40" height="40" fill="#ff0000"/>
@@ -28,7 +28,7 @@ struct Fixture {
     std::shared_ptr<ArtGraphic> graphic;
 
     explicit Fixture(const char* part) {
-        const auto symbol = ArtReader::read("Square", squareArt);
+        const auto symbol = ArtReader::read("Square", SQUARE_ART);
         graphic =
             std::dynamic_pointer_cast<ArtGraphic>(ArtBuilder::build(symbol, *symbol->root().find(part)));
         holder->addChild(graphic);

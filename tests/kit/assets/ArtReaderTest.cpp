@@ -13,7 +13,7 @@ QByteArray svg(const char* width, const char* height, const QByteArray& body) {
 }
 
 // One part of each kind, two of them inside a moved group.
-const QByteArray kinds = svg("200", "100", R"svg(
+const QByteArray KINDS = svg("200", "100", R"svg(
   <g id="bg"><rect width="200" height="100" fill="#1E1F22"/></g>
   <g id="panel" transform="translate(20,10)">
     <g id="icon"><rect x="5" y="6" width="10" height="8" fill="#fff"/></g>
@@ -40,7 +40,7 @@ std::shared_ptr<const ArtSymbol> readOrFail(const QByteArray& bytes) {
 }
 
 TEST(ArtReader, TellsEachKindOfPartApart) {
-    const auto symbol = readOrFail(kinds);
+    const auto symbol = readOrFail(KINDS);
     ASSERT_NE(symbol, nullptr);
     const ArtPart& root = symbol->root();
     EXPECT_EQ(root.kind, ArtPartKind::Group);
@@ -62,7 +62,7 @@ TEST(ArtReader, TellsEachKindOfPartApart) {
 }
 
 TEST(ArtReader, PlacesPartsInTheirParentsFrame) {
-    const auto symbol = readOrFail(kinds);
+    const auto symbol = readOrFail(KINDS);
     ASSERT_NE(symbol, nullptr);
     const ArtPart* panel = symbol->root().find("panel");
     EXPECT_EQ(panel->position, QPointF(20, 10));

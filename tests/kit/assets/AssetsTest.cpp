@@ -44,7 +44,7 @@ struct PartCase {
 };
 
 // The parts views take out of the art, as they expect to find them.
-const PartCase partCases[] = {
+const PartCase PART_CASES[] = {
     {"ToolDialogAssets", "bg", Kind::Graphic},
     {"ToolDialogAssets", "titleText", Kind::TextField},
     {"ToolDialogAssets", "messageText", Kind::TextField},
@@ -92,7 +92,7 @@ const PartCase partCases[] = {
 };
 
 TEST(Assets, EverySymbolHasThePartsViewsTakeFromIt) {
-    for (const PartCase& c : partCases) {
+    for (const PartCase& c : PART_CASES) {
         const auto instance = Assets::create(c.symbol);
         ASSERT_NE(instance, nullptr) << c.symbol;
         const auto part = Assets::part(*instance, c.part);

@@ -26,7 +26,7 @@ using platform::display::StateButton;
 using platform::display::TextField;
 using platform::host::OffscreenRenderer;
 
-const QString galleryFolder = QStringLiteral(LUMENO_TEST_OUTPUT_DIR "/gallery/");
+const QString GALLERY_FOLDER = QStringLiteral(LUMENO_TEST_OUTPUT_DIR "/gallery/");
 
 // An up look may be clear: the menu buttons show only their icon until touched.
 enum class Look { Drawn, MayBeClear };
@@ -48,7 +48,7 @@ testing::AssertionResult save(const DisplayObject& object, const QString& name, 
     painter.fillRect(image.rect(), backdrop);
     painter.drawImage(border, border, art);
     painter.end();
-    if (!image.save(galleryFolder + name + ".png"))
+    if (!image.save(GALLERY_FOLDER + name + ".png"))
         return testing::AssertionFailure() << "cannot write " << name.toStdString();
     return testing::AssertionSuccess();
 }
@@ -67,7 +67,7 @@ std::vector<std::shared_ptr<DisplayObject>> descendants(const DisplayObject& roo
 
 class Gallery : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(QDir().mkpath(galleryFolder)); }
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(GALLERY_FOLDER)); }
 };
 
 TEST_F(Gallery, ShowsEverySymbolItsButtonLooksAndFrames) {

@@ -15,8 +15,8 @@ using net::MeasurementProtocolClient;
 
 namespace {
 
-const QString measurementId = "G-TEST123";
-const QString apiSecret = "s3cr+t&x";
+const QString MEASUREMENT_ID = "G-TEST123";
+const QString API_SECRET = "s3cr+t&x";
 
 QStringList pagesOf(const LoopbackHttpServer::Request& request) {
     QStringList pages;
@@ -27,8 +27,8 @@ QStringList pagesOf(const LoopbackHttpServer::Request& request) {
 
 class MeasurementProtocolClientTest : public testing::Test {
 protected:
-    std::unique_ptr<MeasurementProtocolClient> makeClient(const QString& id = measurementId,
-                                                          const QString& secret = apiSecret) {
+    std::unique_ptr<MeasurementProtocolClient> makeClient(const QString& id = MEASUREMENT_ID,
+                                                          const QString& secret = API_SECRET) {
         auto client =
             std::make_unique<MeasurementProtocolClient>(folder.path(), server.endpoint(), id, secret);
         client->setRetryInterval(1);
@@ -51,8 +51,8 @@ TEST_F(MeasurementProtocolClientTest, PostsAPageViewAsMeasurementProtocolJson) {
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.url().path(), "/mp/collect");
     const QUrlQuery query(request.url());
-    EXPECT_EQ(query.queryItemValue("measurement_id", QUrl::FullyDecoded), measurementId);
-    EXPECT_EQ(query.queryItemValue("api_secret", QUrl::FullyDecoded), apiSecret);
+    EXPECT_EQ(query.queryItemValue("measurement_id", QUrl::FullyDecoded), MEASUREMENT_ID);
+    EXPECT_EQ(query.queryItemValue("api_secret", QUrl::FullyDecoded), API_SECRET);
     EXPECT_TRUE(request.headers.value("content-type").startsWith("application/json"));
 
     const QJsonObject body = request.json();
@@ -110,7 +110,7 @@ TEST(MeasurementProtocolEventName, KeepsToTheServicesNameRules) {
 TEST_F(MeasurementProtocolClientTest, KeepsOneClientIdBesideTheSettings) {
     const QString first = makeClient()->clientId();
     EXPECT_FALSE(first.isEmpty());
-    QFile stored(QDir(folder.path()).filePath(MeasurementProtocolClient::clientIdFileName));
+    QFile stored(QDir(folder.path()).filePath(MeasurementProtocolClient::CLIENT_ID_FILE_NAME));
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromLatin1(stored.readAll()), first);
     EXPECT_EQ(makeClient()->clientId(), first);
@@ -135,14 +135,14 @@ TEST_F(MeasurementProtocolClientTest, RetriesPassingFailuresAndThenDrops) {
     const struct {
         int status;
         std::size_t attempts;
-    } cases[] = {{500, MeasurementProtocolClient::maximumAttempts},
-                 {503, MeasurementProtocolClient::maximumAttempts},
-                 {429, MeasurementProtocolClient::maximumAttempts},
+    } cases[] = {{500, MeasurementProtocolClient::MAXIMUM_ATTEMPTS},
+                 {503, MeasurementProtocolClient::MAXIMUM_ATTEMPTS},
+                 {429, MeasurementProtocolClient::MAXIMUM_ATTEMPTS},
                  {400, 1}};
     for (const auto& c : cases) {
         LoopbackHttpServer failing;
         failing.setStatus(c.status);
-        MeasurementProtocolClient client(folder.path(), failing.endpoint(), measurementId, apiSecret);
+        MeasurementProtocolClient client(folder.path(), failing.endpoint(), MEASUREMENT_ID, API_SECRET);
         client.setRetryInterval(1);
         client.pageView("lost");
         ASSERT_TRUE(spinUntil([&] { return failing.requests().size() >= c.attempts; })) << c.status;
@@ -160,8 +160,8 @@ TEST_F(MeasurementProtocolClientTest, RetriesPassingFailuresAndThenDrops) {
 
 TEST_F(MeasurementProtocolClientTest, UnconfiguredClientSendsAndStoresNothing) {
     QTemporaryDir unconfiguredFolder;
-    MeasurementProtocolClient withoutId(unconfiguredFolder.path(), server.endpoint(), "", apiSecret);
-    MeasurementProtocolClient withoutSecret(unconfiguredFolder.path(), server.endpoint(), measurementId, "");
+    MeasurementProtocolClient withoutId(unconfiguredFolder.path(), server.endpoint(), "", API_SECRET);
+    MeasurementProtocolClient withoutSecret(unconfiguredFolder.path(), server.endpoint(), MEASUREMENT_ID, "");
     const auto configured = makeClient();
     for (MeasurementProtocolClient* client : {&withoutId, &withoutSecret, configured.get()}) {
         client->pageView("home");

@@ -8,11 +8,11 @@ using utils::GUID;
 
 namespace {
 
-const QString capabilities = "os=Linux&screenResolutionX=1920&screenResolutionY=1080&screenDPI=96";
+const QString CAPABILITIES = "os=Linux&screenResolutionX=1920&screenResolutionY=1080&screenDPI=96";
 
 TEST(GUID, HasFiveGroupsOfUpperCaseHexDigits) {
     for (int i = 0; i < 50; ++i) {
-        const QString id = GUID::create(capabilities);
+        const QString id = GUID::create(CAPABILITIES);
         ASSERT_EQ(id.size(), 36);
         for (int position = 0; position < id.size(); ++position) {
             const QChar c = id[position];

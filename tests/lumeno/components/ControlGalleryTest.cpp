@@ -33,7 +33,7 @@ using platform::display::Container;
 using platform::display::DisplayObject;
 using platform::host::OffscreenRenderer;
 
-const QString galleryFolder = QStringLiteral(LUMENO_TEST_OUTPUT_DIR "/gallery/");
+const QString GALLERY_FOLDER = QStringLiteral(LUMENO_TEST_OUTPUT_DIR "/gallery/");
 constexpr std::uint32_t BACKDROP = 0x26272B;
 constexpr int BORDER = 16;
 constexpr double VIEW_SCALES[] = {1, 1.5};
@@ -82,7 +82,7 @@ protected:
         stage->resize(1200, 600);
         stage->setBackgroundColor(BACKDROP);
     }
-    void SetUp() override { ASSERT_TRUE(QDir().mkpath(galleryFolder)); }
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(GALLERY_FOLDER)); }
 
     void show(std::shared_ptr<DisplayObject> control, double scale) {
         const QPointF away(stage->stageWidth() - 1, stage->stageHeight() - 1);
@@ -103,7 +103,7 @@ protected:
         origin = area.topLeft();
         const QImage image = OffscreenRenderer::render(*stage).copy(area);
         EXPECT_TRUE(screenshot::showsSomething(image)) << name.toStdString();
-        EXPECT_TRUE(image.save(galleryFolder + fileName(name, scale))) << name.toStdString();
+        EXPECT_TRUE(image.save(GALLERY_FOLDER + fileName(name, scale))) << name.toStdString();
         return image;
     }
 
@@ -271,7 +271,7 @@ TEST_F(ControlGallery, ImageFitsOrFillsItsBoxAndDrawsNothingOutside) {
 class SimpleDialogGallery : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(QDir().mkpath(galleryFolder));
+        ASSERT_TRUE(QDir().mkpath(GALLERY_FOLDER));
         h.model().addBitmap(workspace::landscape(1020, 680));
         h.clock.advance(2000);
         scaleBefore = DialogManager::scale();
@@ -312,7 +312,7 @@ TEST_F(SimpleDialogGallery, ButtonsAndMessageStayInsideThePanel) {
             DialogManager::showDialog(dialog);
             const QImage shot = OffscreenRenderer::render(*h.stage);
             EXPECT_TRUE(screenshot::showsSomething(shot));
-            EXPECT_TRUE(shot.save(galleryFolder + fileName(name, scale)));
+            EXPECT_TRUE(shot.save(GALLERY_FOLDER + fileName(name, scale)));
 
             const QRectF panel = dialog->background()->bounds(nullptr);
             EXPECT_TRUE(screenshot::drawsOnlyInside(*h.stage, *dialog, panel));

@@ -34,7 +34,7 @@ Bytes storedFile(const std::string& className, std::vector<Member> sealed, std::
 
 TEST(SaveData, FirstRunRecordIsTheExactAmfObject) {
     const Bytes file = SaveData().encode();
-    const auto content = Zlib::decompress(file, SaveData::maximumContentSize);
+    const auto content = Zlib::decompress(file, SaveData::MAXIMUM_CONTENT_SIZE);
     ASSERT_TRUE(content);
     Bytes expected{0x0A, 0x4B, 0x11};
     for (const std::string_view part :
@@ -92,7 +92,7 @@ TEST(SaveData, MissingOrUnusableMembersKeepTheirDefaults) {
 TEST(SaveData, RefusesFilesThatAreNotASaveDataRecord) {
     lib::amf::Writer stringWriter;
     stringWriter.write(Value("saveData"));
-    Bytes trailing = Zlib::decompress(SaveData().encode(), SaveData::maximumContentSize).value();
+    Bytes trailing = Zlib::decompress(SaveData().encode(), SaveData::MAXIMUM_CONTENT_SIZE).value();
     trailing.push_back(0x01);
     const Bytes whole = SaveData{1, 2, true, "t"}.encode();
     const struct {
@@ -105,7 +105,7 @@ TEST(SaveData, RefusesFilesThatAreNotASaveDataRecord) {
         {"an object of another class", storedFile("settings", {{"saveCount", Value(2)}})},
         {"a second value after the object", Zlib::compress(trailing)},
         {"truncated", Bytes(whole.begin(), whole.end() - 3)},
-        {"a content bigger than any record", Zlib::compress(Bytes(SaveData::maximumContentSize + 1, 0x01))},
+        {"a content bigger than any record", Zlib::compress(Bytes(SaveData::MAXIMUM_CONTENT_SIZE + 1, 0x01))},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(SaveData::decode(c.bytes)) << c.name;

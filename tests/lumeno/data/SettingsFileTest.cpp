@@ -64,7 +64,7 @@ TEST(SettingsFile, DamagedFileLoadsNothingAndStaysUntouched) {
     EXPECT_FALSE(file.load());
     EXPECT_EQ(contentOf(file.path()), damaged);
 
-    writeFile(file.path(), QByteArray(SettingsFile::maximumFileSize + 1, 'x'));
+    writeFile(file.path(), QByteArray(SettingsFile::MAXIMUM_FILE_SIZE + 1, 'x'));
     EXPECT_FALSE(file.load()) << "an oversized file is refused";
 }
 

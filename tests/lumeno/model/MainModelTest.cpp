@@ -1,5 +1,5 @@
-#include "lumeno/events/ModelEvent.h"
 #include "lumeno/model/MainModel.h"
+#include "lumeno/events/ModelEvent.h"
 
 #include <gtest/gtest.h>
 

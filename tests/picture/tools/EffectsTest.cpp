@@ -140,6 +140,24 @@ TEST(EffectsTest, EveryLabelHasAnEffectAndUnknownLabelsDoNothing) {
     EXPECT_EQ(fullRecomputation(*source, {}), pixelsOf(*source));
 }
 
+TEST(EffectsTest, ColourPresetsAreFoundByTheirLibraryNamesOnly) {
+    const std::pair<std::string_view, Effects::Preset> presets[] = {
+        {"blackAndWhite", &ImageProcessing::blackAndWhite},
+        {"lowSaturation", &ImageProcessing::lowSaturation},
+        {"highSaturation", &ImageProcessing::highSaturation},
+        {"highContrast", &ImageProcessing::highContrast},
+        {"popRed", &ImageProcessing::popRed},
+        {"popGreen", &ImageProcessing::popGreen},
+        {"popBlue", &ImageProcessing::popBlue},
+        {"popYellow", &ImageProcessing::popYellow},
+        {"popPurple", &ImageProcessing::popPurple},
+    };
+    for (const auto& [name, preset] : presets)
+        EXPECT_EQ(Effects::colorPreset(name), preset) << name;
+    for (std::string_view other : {"B & W", "Deep Purple", "sepia", "", "popred"})
+        EXPECT_EQ(Effects::colorPreset(other), nullptr) << other;
+}
+
 TEST(EffectsTest, TheBaseThumbnailHasAShorterSideOf60) {
     const auto portrait = Effects::baseThumbnail(raster::BitmapData(600, 1200));
     EXPECT_EQ(portrait->width(), 60);

@@ -27,9 +27,9 @@ enum class Marker : std::uint8_t {
 };
 
 // Integers travel as 29-bit two's complement; anything outside goes as a double.
-constexpr std::int32_t minimumInteger = -(1 << 28);
-constexpr std::int32_t maximumInteger = (1 << 28) - 1;
+constexpr std::int32_t MINIMUM_INTEGER = -(1 << 28);
+constexpr std::int32_t MAXIMUM_INTEGER = (1 << 28) - 1;
 // The largest U29, which bounds every length and reference index.
-constexpr std::uint32_t maximumU29 = (1u << 29) - 1;
+constexpr std::uint32_t MAXIMUM_U29 = (1u << 29) - 1;
 
 } // namespace lib::amf

@@ -48,8 +48,8 @@ std::optional<Value> Reader::read() {
 }
 
 Value Reader::readValue(int depth) {
-    if (depth > maximumDepth)
-        refuse("values nested deeper than " + std::to_string(maximumDepth) + " levels");
+    if (depth > MAXIMUM_DEPTH)
+        refuse("values nested deeper than " + std::to_string(MAXIMUM_DEPTH) + " levels");
     const std::uint8_t marker = readByte();
     switch (static_cast<Marker>(marker)) {
     case Marker::Undefined:
@@ -348,8 +348,8 @@ void Reader::requireRoom(std::uint64_t count, std::size_t itemSize) const {
 
 void Reader::chargeDecoded(std::size_t bytes) {
     decodedBytes_ += bytes;
-    if (decodedBytes_ > maximumDecodedBytes)
-        refuse("references copy more than " + std::to_string(maximumDecodedBytes) + " bytes of text");
+    if (decodedBytes_ > MAXIMUM_DECODED_BYTES)
+        refuse("references copy more than " + std::to_string(MAXIMUM_DECODED_BYTES) + " bytes of text");
 }
 
 } // namespace lib::amf

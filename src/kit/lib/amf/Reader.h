@@ -19,8 +19,8 @@ namespace lib::amf {
 // that references may copy is budgeted, so no input makes the reader crash, hang or balloon.
 class Reader {
 public:
-    static constexpr int maximumDepth = 64;
-    static constexpr std::size_t maximumDecodedBytes = 16u << 20;
+    static constexpr int MAXIMUM_DEPTH = 64;
+    static constexpr std::size_t MAXIMUM_DECODED_BYTES = 16u << 20;
 
     // The reader only looks at the bytes, which must outlive it.
     explicit Reader(std::span<const std::uint8_t> bytes);

@@ -6,11 +6,13 @@
 #include "kit/lib/amf/Object.h"
 #include "kit/lib/amf/Vector.h"
 
+#include <utility>
+
 namespace lib::amf {
 
 namespace {
 
-const std::string emptyString;
+const std::string EMPTY_STRING;
 
 template <typename T> bool sameContent(const Composite& a, const Composite& b) {
     return static_cast<const T&>(a) == static_cast<const T&>(b);
@@ -19,21 +21,21 @@ template <typename T> bool sameContent(const Composite& a, const Composite& b) {
 } // namespace
 
 Value::Value(std::shared_ptr<const Array> array)
-    : type_(Type::Array), data_(std::shared_ptr<const Composite>(array)) {}
+    : type_(Type::Array), data_(std::shared_ptr<const Composite>(std::move(array))) {}
 Value::Value(std::shared_ptr<const Object> object)
-    : type_(Type::Object), data_(std::shared_ptr<const Composite>(object)) {}
+    : type_(Type::Object), data_(std::shared_ptr<const Composite>(std::move(object))) {}
 Value::Value(std::shared_ptr<const ByteArray> bytes)
-    : type_(Type::ByteArray), data_(std::shared_ptr<const Composite>(bytes)) {}
+    : type_(Type::ByteArray), data_(std::shared_ptr<const Composite>(std::move(bytes))) {}
 Value::Value(std::shared_ptr<const Vector<std::int32_t>> vector)
-    : type_(Type::VectorInt), data_(std::shared_ptr<const Composite>(vector)) {}
+    : type_(Type::VectorInt), data_(std::shared_ptr<const Composite>(std::move(vector))) {}
 Value::Value(std::shared_ptr<const Vector<std::uint32_t>> vector)
-    : type_(Type::VectorUInt), data_(std::shared_ptr<const Composite>(vector)) {}
+    : type_(Type::VectorUInt), data_(std::shared_ptr<const Composite>(std::move(vector))) {}
 Value::Value(std::shared_ptr<const Vector<double>> vector)
-    : type_(Type::VectorDouble), data_(std::shared_ptr<const Composite>(vector)) {}
+    : type_(Type::VectorDouble), data_(std::shared_ptr<const Composite>(std::move(vector))) {}
 Value::Value(std::shared_ptr<const Vector<Value>> vector)
-    : type_(Type::VectorObject), data_(std::shared_ptr<const Composite>(vector)) {}
+    : type_(Type::VectorObject), data_(std::shared_ptr<const Composite>(std::move(vector))) {}
 Value::Value(std::shared_ptr<const Dictionary> dictionary)
-    : type_(Type::Dictionary), data_(std::shared_ptr<const Composite>(dictionary)) {}
+    : type_(Type::Dictionary), data_(std::shared_ptr<const Composite>(std::move(dictionary))) {}
 
 Value Value::date(double milliseconds) {
     return Value(Type::Date, milliseconds);
@@ -70,7 +72,7 @@ double Value::number() const {
 const std::string& Value::string() const {
     if (const auto* text = std::get_if<std::string>(&data_))
         return *text;
-    return emptyString;
+    return EMPTY_STRING;
 }
 
 std::shared_ptr<const Composite> Value::composite() const {

@@ -14,7 +14,7 @@ namespace lib::amf {
 
 namespace {
 
-constexpr std::uint64_t maximumLength = maximumU29 >> 1;
+constexpr std::uint64_t MAXIMUM_LENGTH = MAXIMUM_U29 >> 1;
 
 std::uint8_t markerOf(Value::Type type) {
     switch (type) {
@@ -66,10 +66,10 @@ void Writer::write(const Value& value) {
 }
 
 void Writer::writeInteger(std::int32_t integer) {
-    if (integer < minimumInteger || integer > maximumInteger)
+    if (integer < MINIMUM_INTEGER || integer > MAXIMUM_INTEGER)
         return writeDouble(integer);
     writeByte(static_cast<std::uint8_t>(Marker::Integer));
-    writeU29(static_cast<std::uint32_t>(integer) & maximumU29);
+    writeU29(static_cast<std::uint32_t>(integer) & MAXIMUM_U29);
 }
 
 void Writer::writeDouble(double number) {
@@ -142,7 +142,7 @@ void Writer::writeObject(const Object& object) {
         writeU29(static_cast<std::uint32_t>(known - traits_.begin()) << 2 | 0b01);
     } else {
         // The count shares the U29 with four flag bits.
-        if (traits.sealedNames.size() > (maximumU29 >> 4))
+        if (traits.sealedNames.size() > (MAXIMUM_U29 >> 4))
             valid_ = false;
         writeU29(static_cast<std::uint32_t>(traits.sealedNames.size() << 4) | (object.dynamic ? 0b1000 : 0) |
                  0b011);
@@ -219,7 +219,7 @@ void Writer::writeUtf8(const std::string& text) {
 }
 
 void Writer::writeLength(std::uint64_t length) {
-    if (length > maximumLength) {
+    if (length > MAXIMUM_LENGTH) {
         valid_ = false;
         length = 0;
     }

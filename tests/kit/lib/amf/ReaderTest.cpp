@@ -204,7 +204,7 @@ std::vector<std::uint8_t> nestedArrays(int count) {
 }
 
 TEST(AmfReader, BoundsNesting) {
-    const auto deepest = nestedArrays(Reader::maximumDepth);
+    const auto deepest = nestedArrays(Reader::MAXIMUM_DEPTH);
     EXPECT_TRUE(Reader(deepest).read());
     // Deep enough to overflow the stack if the reader recursed without a bound.
     const auto tooDeep = nestedArrays(200000);
