@@ -1,8 +1,6 @@
-#include "lumeno/components/Slider.h"
 #include "lumeno/data/ToolTypes.h"
 #include "lumeno/dialogs/BlemishToolDialog.h"
 #include "lumeno/dialogs/BrightnessDialog.h"
-#include "lumeno/dialogs/ButtonRow.h"
 #include "lumeno/dialogs/ChannelsDialog.h"
 #include "lumeno/dialogs/ColorDialog.h"
 #include "lumeno/dialogs/CropToolDialog.h"
@@ -12,18 +10,13 @@
 #include "lumeno/dialogs/SharpnessDialog.h"
 #include "lumeno/dialogs/VignetteDialog.h"
 #include "lumeno/dialogs/VintageDialog.h"
-#include "lumeno/flows/FlowFixture.h"
-#include "lumeno/panels/DropdownPanel.h"
+#include "lumeno/flows/ToolFlow.h"
 #include "lumeno/panels/EffectsPanel.h"
 #include "lumeno/photos/PhotoImport.h"
 #include "lumeno/renderers/CheckboxRenderer.h"
-#include "lumeno/renderers/SimpleRenderer.h"
 #include "lumeno/view/CropLayer.h"
-#include "lumeno/view/ImageView.h"
-#include "lumeno/view/ToolsMenu.h"
 #include "picture/recipe/Replay.h"
 #include "picture/recipe/ToolIds.h"
-#include "platform/display/BitmapView.h"
 #include "platform/display/Clip.h"
 #include "platform/display/ScrollPane.h"
 #include "platform/services/photo/PhotoDecoder.h"
@@ -96,11 +89,8 @@ void PrintTo(const Path& path, std::ostream* out) {
 
 // The real application with a photo opened from a file; the test keeps its own copy of the
 // photo as the import decodes it, before the delayed sharpening, which every replay starts from.
-class RecipeReplay : public Flow, public testing::WithParamInterface<Path> {
+class RecipeReplay : public ToolFlow, public testing::WithParamInterface<Path> {
 public:
-    using Flow::h;
-    using Flow::tap;
-
     RecipeReplay() {
         const QString file =
             writeFile(QStringLiteral("photo.jpg"), photo_fixtures::encode(scene(), "jpeg", 100));
@@ -108,40 +98,6 @@ public:
         open(file);
     }
 
-    // Tools open as the user opens them; tools after the first open at once, the first slides in.
-    template <class Tool> std::shared_ptr<Tool> fromBar(const char* id, double wait = 600) {
-        tap(*h.mainView().toolsMenu()->button(id));
-        h.clock.advance(wait);
-        return std::dynamic_pointer_cast<Tool>(h.mainView().currentTool());
-    }
-    template <class Tool> std::shared_ptr<Tool> fromDropdown(const char* id, double wait = 600) {
-        lumeno::view::ToolsMenu& menu = *h.mainView().toolsMenu();
-        tap(*menu.button(ToolTypes::ADV_EFFECTS));
-        h.clock.advance(700);
-        // The tap closes the list, so the row is found first.
-        std::shared_ptr<lumeno::renderers::SimpleRenderer> chosen;
-        for (const auto& row : menu.dropdown()->rows())
-            if (row->label() == id)
-                chosen = row;
-        EXPECT_TRUE(chosen) << id;
-        if (chosen)
-            tap(*chosen);
-        h.clock.advance(wait);
-        return std::dynamic_pointer_cast<Tool>(h.mainView().currentTool());
-    }
-
-    void slide(const lumeno::components::Slider& slider, double position) {
-        const QRectF track = slider.track()->bounds(nullptr);
-        stage_helpers::drag(*h.stage, h.clock, track.center(),
-                            {track.left() + position * track.width(), track.center().y()});
-    }
-    void dragBy(QPointF from, QPointF by) { stage_helpers::drag(*h.stage, h.clock, from, from + by); }
-    // A tap on the shown photo at shares of its width and height.
-    void tapPhoto(double across, double down) {
-        const raster::BitmapData& shown = *h.mainView().imageView()->bitmap()->bitmapData();
-        h.tap(h.mainView().imageView()->bitmap()->localToGlobal(
-            {across * shown.width() + 0.5, down * shown.height() + 0.5}));
-    }
     void tapEyes() {
         for (const auto& eye : EYES)
             tapPhoto(eye[0], eye[1]);
@@ -150,16 +106,6 @@ public:
         panel.scrollPane()->setScrollPosition({0, panel.row(label)->y()});
         h.tap(panel.row(label)->bounds(nullptr).center());
         h.clock.advanceTicks(1);
-    }
-    // "Apply", then the wait for the menus to slide back in.
-    void apply(const ToolFrame* tool) {
-        ASSERT_NE(tool, nullptr);
-        tap(*tool->buttonContainer()->button(ToolFrame::APPLY));
-        h.clock.advance(700);
-    }
-    void applyByKey() {
-        h.stage->pressKey(Qt::Key_Return);
-        h.clock.advance(700);
     }
 
     raster::BitmapPtr imported;
@@ -407,18 +353,16 @@ INSTANTIATE_TEST_SUITE_P(
                           UNDO,       UNDO,    UNDO,     REDO,       REDO,  REDO}}),
     [](const testing::TestParamInfo<Path>& info) { return std::string(info.param.name); });
 
-class ToolAcrossTheSharpening : public Flow {};
+class ToolAcrossTheSharpening : public ToolFlow {};
 
 // The tool previewed on the photo from before the sharpening, which no recipe of the sharpened
 // entry can say: the picture goes to the history as it was shown, without a recipe from there on.
 TEST_F(ToolAcrossTheSharpening, HandsItsPictureOverWithoutARecipe) {
     open(writeFile(QStringLiteral("photo.jpg"), photo_fixtures::encode(scene(), "jpeg", 100)));
-    tap(*h.mainView().toolsMenu()->button(ToolTypes::BRIGHTNESS));
-    auto dialog = std::dynamic_pointer_cast<lumeno::dialogs::BrightnessDialog>(h.mainView().currentTool());
+    // Opened at once, it is still sliding in when the sharpening runs.
+    auto dialog = fromBar<lumeno::dialogs::BrightnessDialog>(ToolTypes::BRIGHTNESS);
     ASSERT_TRUE(dialog);
-    h.clock.advance(600);
-    const QRectF track = dialog->brightnessSlider()->track()->bounds(nullptr);
-    stage_helpers::drag(*h.stage, h.clock, track.center(), track.bottomRight());
+    slide(*dialog->brightnessSlider(), 0.9);
     h.clock.advance(160);
     const raster::BitmapPtr preview = dialog->workingData();
     tap(*dialog->buttonContainer()->button(ToolFrame::APPLY));
