@@ -1,7 +1,6 @@
 #include "lumeno/dialogs/BlemishToolDialog.h"
 
 #include "lumeno/components/LabelButton.h"
-#include "lumeno/view/ImageView.h"
 #include "picture/tools/BlemishRemoval.h"
 
 namespace lumeno::dialogs {

@@ -63,7 +63,7 @@ void EffectsPanel::onButtonClicked(components::LabelButton& button) {
 }
 
 std::optional<recipe::Step> EffectsPanel::recipeStep() const {
-    return toggles_;
+    return taps_;
 }
 
 std::shared_ptr<CheckboxRenderer> EffectsPanel::row(std::string_view label) const {
@@ -82,7 +82,7 @@ void EffectsPanel::onChanged(ChangeEvent& event) {
     if (!tools::Effects::isLabel(label))
         return;
     effects_.setEffect(label, *checked);
-    toggles_.toggles.push_back({label, *checked});
+    taps_.toggles.push_back({label, *checked});
 }
 
 // A wheel over the list scrolls it by a row per notch and leaves the photo's zoom alone.

@@ -67,7 +67,7 @@ private:
     void scrollByWheel(platform::events::MouseEvent& event);
 
     tools::EffectStack effects_;
-    recipe::EffectsStep toggles_;
+    recipe::EffectsStep taps_;
     std::shared_ptr<platform::display::Container> content_;
     std::shared_ptr<platform::display::ScrollPane> pane_;
     std::vector<std::shared_ptr<renderers::CheckboxRenderer>> rows_;
