@@ -31,12 +31,11 @@ void CropToolDialog::onButtonClicked(components::LabelButton& button) {
 
 void CropToolDialog::applyCrop() {
     const raster::Rect bounds = imageView_->cropBounds();
-    crop_ = {bounds, sourceData()->width(), sourceData()->height()};
     apply(tools::Crop::crop(*sourceData(), bounds.x, bounds.y, bounds.width, bounds.height));
 }
 
 std::optional<recipe::Step> CropToolDialog::recipeStep() const {
-    return crop_;
+    return recipe::CropStep{imageView_->cropBounds(), sourceData()->width(), sourceData()->height()};
 }
 
 } // namespace lumeno::dialogs

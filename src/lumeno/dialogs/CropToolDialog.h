@@ -32,7 +32,6 @@ private:
     void applyCrop();
 
     std::shared_ptr<view::ImageView> imageView_;
-    recipe::CropStep crop_;
 };
 
 } // namespace lumeno::dialogs

@@ -53,6 +53,10 @@ public:
     // The outcome of a button, by its label: "Discard" discards, any other label applies.
     // Tools with other buttons override it.
     virtual void onButtonClicked(components::LabelButton& button);
+    // The recipe step that turns the source into the picture "apply" would hand over now, with
+    // the settings that picture was made with (a preview's, not a slider's that moved since);
+    // none where the tool cannot say, which leaves the recipe unknown from there on.
+    virtual std::optional<recipe::Step> recipeStep() const;
 
     // The display bitmap, which belongs to the image view.
     const std::shared_ptr<platform::display::BitmapView>& sourceBitmap() const { return sourceBitmap_; }
@@ -70,11 +74,6 @@ protected:
     ToolFrame(const platform::display::DisplayObject& art,
               std::shared_ptr<platform::display::BitmapView> display, double buttonWidth,
               double buttonsAboveFoot);
-
-    // The recipe step that turns the source into the picture "apply" hands over, with the
-    // settings that picture was made with (a preview's, not a slider's that moved since); none
-    // where the tool cannot say, which leaves the recipe unknown from there on.
-    virtual std::optional<recipe::Step> recipeStep() const;
 
     // Raises "apply" with the working copy.
     void apply();
