@@ -1,7 +1,6 @@
 #include "lumeno/dialogs/BlemishToolDialog.h"
 
 #include "lumeno/components/LabelButton.h"
-#include "lumeno/view/ImageView.h"
 #include "picture/tools/BlemishRemoval.h"
 
 namespace lumeno::dialogs {
@@ -36,8 +35,11 @@ void BlemishToolDialog::onButtonClicked(components::LabelButton& button) {
 
 // In place, on the working copy that "apply" hands over.
 void BlemishToolDialog::fixBlemishes() {
-    if (std::shared_ptr<view::ImageView> view = imageView())
-        tools::BlemishRemoval::apply(*workingData(), view->circleList());
+    tools::BlemishRemoval::apply(*workingData(), marks());
+}
+
+std::optional<recipe::Step> BlemishToolDialog::recipeStep() const {
+    return recipe::BlemishStep{marks()};
 }
 
 } // namespace lumeno::dialogs

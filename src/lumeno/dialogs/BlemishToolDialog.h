@@ -12,6 +12,7 @@ public:
     BlemishToolDialog(platform::motion::FrameClock& clock, const std::shared_ptr<view::ImageView>& imageView);
 
     void onButtonClicked(components::LabelButton& button) override;
+    std::optional<recipe::Step> recipeStep() const override;
 
 private:
     void fixBlemishes();

@@ -16,10 +16,13 @@ BrightnessDialog::BrightnessDialog(platform::motion::FrameClock& clock,
     processTimer()->start();
     setTitle(TITLE);
     brightnessSlider_ = addSlider("Brightness", 0.5, [this](double position) {
+        positions_.brightness = position;
         brightness_ = BrightnessContrast::brightnessAt(position);
     });
-    contrastSlider_ = addSlider(
-        "Contrast", 0.5, [this](double position) { contrast_ = BrightnessContrast::contrastAt(position); });
+    contrastSlider_ = addSlider("Contrast", 0.5, [this](double position) {
+        positions_.contrast = position;
+        contrast_ = BrightnessContrast::contrastAt(position);
+    });
 }
 
 void BrightnessDialog::applyChanges(bool) {
@@ -31,7 +34,12 @@ void BrightnessDialog::applyChanges(bool) {
         brightness = *brightness_;
     BrightnessContrast::apply(*workingData(), *sourceData(), brightness, contrast_);
     workingData()->unlock();
+    previewed_ = positions_;
     setSettingsDirty(false);
+}
+
+std::optional<recipe::Step> BrightnessDialog::recipeStep() const {
+    return previewed_;
 }
 
 } // namespace lumeno::dialogs

@@ -55,4 +55,8 @@ void ChannelsDialog::applyChanges(bool) {
     tools::ColorChannels::apply(*workingData(), *sourceData(), masks[0], masks[1], masks[2]);
 }
 
+std::optional<recipe::Step> ChannelsDialog::recipeStep() const {
+    return recipe::ChannelsStep{toggles_};
+}
+
 } // namespace lumeno::dialogs

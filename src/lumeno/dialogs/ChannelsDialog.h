@@ -13,7 +13,8 @@ namespace lumeno::dialogs {
 
 // A grid of twelve toggles mixes the colour channels: each output (red, green, blue) becomes the
 // sum of the source channels (red, green, blue, alpha) switched on for it. It opens with each
-// output fed by its own channel and recomputes the preview at once on every toggle.
+// output fed by its own channel and recomputes the preview at once on every toggle, so its recipe
+// step is the grid as it stands.
 class ChannelsDialog : public AbstractToolDialog {
 public:
     static constexpr const char* TITLE = "Color Channels";
@@ -25,6 +26,7 @@ public:
                    std::shared_ptr<platform::display::BitmapView> display);
 
     void applyChanges(bool force = false) override;
+    std::optional<recipe::Step> recipeStep() const override;
 
     // Toggle 4 × output + source is on; outputs red, green, blue; sources red, green, blue, alpha.
     const std::array<bool, TOGGLE_COUNT>& toggles() const { return toggles_; }

@@ -15,9 +15,14 @@ ColorDialog::ColorDialog(platform::motion::FrameClock& clock,
     setSize(lib::utils::Devices::isTablet() ? 500 : 300, 240);
     processTimer()->start();
     setTitle(TITLE);
-    saturationSlider_ = addSlider(
-        "Saturation", 0.5, [this](double position) { saturation_ = SaturationHue::saturationAt(position); });
-    hueSlider_ = addSlider("Hue", 0, [this](double position) { hue_ = SaturationHue::hueAt(position); });
+    saturationSlider_ = addSlider("Saturation", 0.5, [this](double position) {
+        positions_.saturation = position;
+        saturation_ = SaturationHue::saturationAt(position);
+    });
+    hueSlider_ = addSlider("Hue", 0, [this](double position) {
+        positions_.hue = position;
+        hue_ = SaturationHue::hueAt(position);
+    });
 }
 
 void ColorDialog::applyChanges(bool) {
@@ -26,7 +31,12 @@ void ColorDialog::applyChanges(bool) {
     workingData()->lock();
     SaturationHue::apply(*workingData(), *sourceData(), saturation_, hue_);
     workingData()->unlock();
+    previewed_ = positions_;
     setSettingsDirty(false);
+}
+
+std::optional<recipe::Step> ColorDialog::recipeStep() const {
+    return previewed_;
 }
 
 } // namespace lumeno::dialogs

@@ -1,14 +1,11 @@
 #include "lumeno/dialogs/CropToolDialog.h"
 
 #include "lumeno/components/LabelButton.h"
-#include "lumeno/events/ToolDialogEvent.h"
 #include "lumeno/view/ImageView.h"
 #include "picture/tools/Crop.h"
 #include "platform/display/TextField.h"
 
 namespace lumeno::dialogs {
-
-using lumeno::events::ToolDialogEvent;
 
 CropToolDialog::CropToolDialog(platform::motion::FrameClock& clock,
                                std::shared_ptr<view::ImageView> imageView)
@@ -34,8 +31,11 @@ void CropToolDialog::onButtonClicked(components::LabelButton& button) {
 
 void CropToolDialog::applyCrop() {
     const raster::Rect bounds = imageView_->cropBounds();
-    dispatchEvent(ToolDialogEvent(ToolDialogEvent::APPLY, tools::Crop::crop(*sourceData(), bounds.x, bounds.y,
-                                                                            bounds.width, bounds.height)));
+    apply(tools::Crop::crop(*sourceData(), bounds.x, bounds.y, bounds.width, bounds.height));
+}
+
+std::optional<recipe::Step> CropToolDialog::recipeStep() const {
+    return recipe::CropStep{imageView_->cropBounds(), sourceData()->width(), sourceData()->height()};
 }
 
 } // namespace lumeno::dialogs

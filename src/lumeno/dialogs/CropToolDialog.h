@@ -13,8 +13,8 @@ namespace lumeno::dialogs {
 // Keeps the rectangle framed on the photo. While it is open the image view is in crop mode: the
 // user drags the crop window and its corner handles there, and the dialog only offers the tip
 // and the outcome. Either button puts the image view back in normal mode first. "Apply" hands
-// over a new picture of the window's pixels; the working copy is never changed, so the photo on
-// display stays as it was.
+// over a new picture of the window's pixels, with the window and the photo's size as its recipe
+// step; the working copy is never changed, so the photo on display stays as it was.
 class CropToolDialog : public AbstractToolDialog {
 public:
     static constexpr const char* TITLE = "Crop";
@@ -26,6 +26,7 @@ public:
     CropToolDialog(platform::motion::FrameClock& clock, std::shared_ptr<view::ImageView> imageView);
 
     void onButtonClicked(components::LabelButton& button) override;
+    std::optional<recipe::Step> recipeStep() const override;
 
 private:
     void applyCrop();

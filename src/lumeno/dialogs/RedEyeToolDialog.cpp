@@ -5,7 +5,6 @@
 #include "kit/components/TakeArtPart.h"
 #include "lumeno/components/LabelButton.h"
 #include "lumeno/dialogs/ButtonRow.h"
-#include "lumeno/events/ToolDialogEvent.h"
 #include "lumeno/view/ImageView.h"
 #include "lumeno/view/events/ImageViewEvent.h"
 #include "picture/tools/RedEyeCorrection.h"
@@ -19,7 +18,6 @@ namespace lumeno::dialogs {
 
 // The kit names its modules as the application does; a leading :: picks the kit's.
 using ::components::takeArtPart;
-using lumeno::events::ToolDialogEvent;
 using lumeno::view::ImageView;
 using lumeno::view::events::ImageViewEvent;
 using platform::display::Container;
@@ -166,13 +164,22 @@ void RedEyeToolDialog::leaveCircleMode() {
         view->setMode(ImageView::NORMAL_MODE);
 }
 
+std::vector<utils::CircleMark> RedEyeToolDialog::marks() const {
+    std::shared_ptr<ImageView> view = imageView();
+    return view ? view->circleList() : std::vector<utils::CircleMark>{};
+}
+
 // The result is a fresh picture: the working copy on display is left as it was.
 void RedEyeToolDialog::applyCorrection() {
     std::shared_ptr<ImageView> view = imageView();
     raster::BitmapPtr mask = view ? view->redEyeData() : nullptr;
     raster::BitmapPtr corrected =
         mask ? tools::RedEyeCorrection::correct(*workingData(), *mask) : workingData()->clone();
-    dispatchEvent(ToolDialogEvent(ToolDialogEvent::APPLY, std::move(corrected)));
+    apply(std::move(corrected));
+}
+
+std::optional<recipe::Step> RedEyeToolDialog::recipeStep() const {
+    return recipe::RedEyeStep{marks()};
 }
 
 } // namespace lumeno::dialogs

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace lumeno::view {
 class ImageView;
@@ -14,7 +15,8 @@ namespace lumeno::dialogs {
 // A brush tool: while it is open each tap on the photo leaves a circle mark as wide as the
 // chosen brush, "<<" takes marks back newest first, and "Apply" corrects every marked spot at
 // once. The red-eye tool takes the red cast out of marked pixels that are plainly red; the
-// working copy stays as it was until then, so "Discard" leaves the photo unchanged.
+// working copy stays as it was until then, so "Discard" leaves the photo unchanged. The marks,
+// in photo pixels, are the recipe step.
 //
 // The brush is chosen from six icons of the art; the choice is shared by both brush tools and
 // kept from one opening to the next. An icon's width is its brush size at scale 1.
@@ -38,6 +40,7 @@ public:
     ~RedEyeToolDialog() override;
 
     void onButtonClicked(components::LabelButton& button) override;
+    std::optional<recipe::Step> recipeStep() const override;
 
     // The index of the chosen brush, for every brush tool; a value past the last icon stands for
     // the last one.
@@ -62,6 +65,8 @@ protected:
     void removeTopCircle();
     // Taps stop placing marks; the marks stay readable for the correction.
     void leaveCircleMode();
+    // The image view's marks, oldest first; none once the view is gone.
+    std::vector<utils::CircleMark> marks() const;
 
 private:
     void addBrushes();

@@ -3,14 +3,12 @@
 #include "kit/assets/Assets.h"
 #include "kit/components/Image.h"
 #include "lumeno/components/LabelButton.h"
-#include "lumeno/events/ToolDialogEvent.h"
 #include "platform/display/Container.h"
 #include "platform/display/Stage.h"
 #include "platform/events/MouseEvent.h"
 
 namespace lumeno::dialogs {
 
-using lumeno::events::ToolDialogEvent;
 using platform::display::DisplayObject;
 using platform::events::Event;
 using platform::events::MouseEvent;
@@ -68,16 +66,24 @@ void RotationDialog::onClick(Event& event) {
 }
 
 bool RotationDialog::step(const DisplayObject& button) {
-    if (&button == rotateLeft_.get())
+    using recipe::RotationAction;
+    RotationAction action{};
+    if (&button == rotateLeft_.get()) {
         steps_.rotateLeft();
-    else if (&button == rotateRight_.get())
+        action = RotationAction::RotateLeft;
+    } else if (&button == rotateRight_.get()) {
         steps_.rotateRight();
-    else if (&button == flip_.get())
+        action = RotationAction::RotateRight;
+    } else if (&button == flip_.get()) {
         steps_.flip();
-    else if (&button == mirror_.get())
+        action = RotationAction::Flip;
+    } else if (&button == mirror_.get()) {
         steps_.mirror();
-    else
+        action = RotationAction::Mirror;
+    } else {
         return false;
+    }
+    pressed_.actions.push_back(action);
     return true;
 }
 
@@ -93,9 +99,13 @@ void RotationDialog::onButtonClicked(components::LabelButton& button) {
         image_->setBitmapData(sourceData());
         discard();
     } else {
-        dispatchEvent(ToolDialogEvent(ToolDialogEvent::APPLY, steps_.working()));
+        apply(steps_.working());
     }
     showClickAnimation();
+}
+
+std::optional<recipe::Step> RotationDialog::recipeStep() const {
+    return pressed_;
 }
 
 } // namespace lumeno::dialogs

@@ -15,7 +15,8 @@ namespace lumeno::dialogs {
 // image view's fitted image component, which is re-fitted so the whole photo stays in view when a
 // turn swaps its width and height. Turns always start again from the untouched source (a flip
 // made before a turn is dropped); flips and mirrors act on the picture shown. "Apply" hands over
-// that picture as it is, even when no step was made.
+// that picture as it is, even when no step was made, with every button press in order as its
+// recipe step.
 class RotationDialog : public AbstractToolDialog {
 public:
     // The kit's fitted image component; the application's components are another module.
@@ -30,6 +31,7 @@ public:
 
     void setSize(double width = 0, double height = 0) override;
     void onButtonClicked(components::LabelButton& button) override;
+    std::optional<recipe::Step> recipeStep() const override;
 
     // Quarter turns clockwise from the source, 0..3.
     int rotateCount() const { return steps_.rotateCount(); }
@@ -52,6 +54,7 @@ private:
 
     std::shared_ptr<Image> image_;
     tools::RotationSteps steps_;
+    recipe::RotationStep pressed_;
     std::shared_ptr<platform::display::DisplayObject> art_;
     std::shared_ptr<platform::display::DisplayObject> rotateLeft_;
     std::shared_ptr<platform::display::DisplayObject> rotateRight_;

@@ -26,4 +26,8 @@ void SepiaDialog::tone(raster::BitmapData& target, const raster::BitmapData& sou
     SepiaTone::apply(target, source, values[0], values[1], values[2]);
 }
 
+recipe::Step SepiaDialog::toneStep(const Settings& values) const {
+    return recipe::SepiaStep{values[0], values[1], values[2]};
+}
+
 } // namespace lumeno::dialogs

@@ -7,7 +7,8 @@ namespace lumeno::dialogs {
 // One slider from blur (left) to sharpen (right), its strength measured against the photo's
 // size on screen. A preview costs a full filter pass, so it runs at most once a second; the
 // first one, with the slider in the middle, a second after opening. Either button first brings
-// the preview up to the slider's final position.
+// the preview up to the slider's final position. Its recipe step holds that position and the
+// size the photo was shown at then.
 class SharpnessDialog : public AbstractToolDialog {
 public:
     static constexpr const char* TITLE = "Blur / Sharpen";
@@ -18,6 +19,7 @@ public:
 
     void applyChanges(bool force = false) override;
     void onButtonClicked(components::LabelButton& button) override;
+    std::optional<recipe::Step> recipeStep() const override;
 
     // 0..100; 50 (the middle) changes nothing.
     double sharpness() const { return sharpness_; }
@@ -25,6 +27,8 @@ public:
 
 private:
     double sharpness_;
+    double position_;
+    std::optional<recipe::SharpnessStep> previewed_;
     std::shared_ptr<components::Slider> sharpnessSlider_;
 };
 

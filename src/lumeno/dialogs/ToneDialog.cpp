@@ -27,7 +27,17 @@ void ToneDialog::applyChanges(bool) {
     if (!settingsDirty())
         return;
     tone(*workingData(), *sourceData(), settings_);
+    previewed_ = settings_;
     setSettingsDirty(false);
+}
+
+// Until the first tick the working copy is the untouched photo. Not every tone has settings that
+// leave a picture as it was, so the step is the recipe's plain "nothing changed": brightness and contrast
+// with neither slider moved.
+std::optional<recipe::Step> ToneDialog::recipeStep() const {
+    if (!previewed_)
+        return recipe::BrightnessStep{};
+    return toneStep(*previewed_);
 }
 
 } // namespace lumeno::dialogs

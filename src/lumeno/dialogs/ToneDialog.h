@@ -4,13 +4,15 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace lumeno::dialogs {
 
 // A tool box of three sliders over one tone operation of the picture library: a tool gives the
 // table of its rows and calls its tone. Each slider's position, 0..1, goes to the tone unchanged
 // as the setting of its row. The settings start stale and the preview timer runs from the start,
-// so the default tone shows from the first tick, before any slider moves.
+// so the default tone shows from the first tick, before any slider moves. Its recipe step holds
+// the settings of the last preview.
 class ToneDialog : public AbstractToolDialog {
 public:
     static constexpr int ROW_COUNT = 3;
@@ -37,6 +39,7 @@ public:
     };
 
     void applyChanges(bool force = false) final;
+    std::optional<recipe::Step> recipeStep() const final;
 
     // In row order, each its slider's position.
     const Settings& settings() const { return settings_; }
@@ -49,9 +52,13 @@ protected:
     // Target from source with these values of the settings, in row order.
     virtual void tone(raster::BitmapData& target, const raster::BitmapData& source,
                       const Settings& values) const = 0;
+    // The recipe step of the tone with these values of the settings.
+    virtual recipe::Step toneStep(const Settings& values) const = 0;
 
 private:
     Settings settings_{};
+    // None until the first preview.
+    std::optional<Settings> previewed_;
     std::array<std::shared_ptr<components::Slider>, ROW_COUNT> sliders_;
 };
 

@@ -50,6 +50,7 @@ ToolFrame::ToolFrame(const DisplayObject& art, std::shared_ptr<BitmapView> displ
     sourceData_ = sourceBitmap_->bitmapData();
     if (!sourceData_)
         sourceData_ = std::make_shared<raster::BitmapData>(1, 1);
+    sourceVersion_ = sourceData_->version();
     workingData_ = sourceData_->clone();
     sourceBitmap_->setBitmapData(workingData_);
     sourceBitmap_->setSmoothing(true);
@@ -88,8 +89,22 @@ void ToolFrame::onButtonClicked(components::LabelButton& button) {
         apply();
 }
 
+std::optional<recipe::Step> ToolFrame::recipeStep() const {
+    return std::nullopt;
+}
+
 void ToolFrame::apply() {
-    dispatchEvent(ToolDialogEvent(ToolDialogEvent::APPLY, workingData_));
+    apply(workingData_);
+}
+
+// The history's bitmaps change in place only through the import's delayed sharpening. A tool
+// open while it ran may have made its picture partly from the pixels before it, which no step
+// after the sharpened entry's recipe tells; such a picture goes to the history without one.
+void ToolFrame::apply(raster::BitmapPtr result) {
+    ToolDialogEvent event(ToolDialogEvent::APPLY, std::move(result));
+    if (sourceData_->version() == sourceVersion_)
+        event.step = recipeStep();
+    dispatchEvent(event);
 }
 
 void ToolFrame::discard() {

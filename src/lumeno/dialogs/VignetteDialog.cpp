@@ -26,4 +26,8 @@ void VignetteDialog::tone(raster::BitmapData& target, const raster::BitmapData& 
     VignetteTone::apply(target, source, values[0], values[1], values[2]);
 }
 
+recipe::Step VignetteDialog::toneStep(const Settings& values) const {
+    return recipe::VignetteStep{values[0], values[1], values[2]};
+}
+
 } // namespace lumeno::dialogs

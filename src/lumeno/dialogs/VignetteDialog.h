@@ -25,6 +25,7 @@ public:
 private:
     void tone(raster::BitmapData& target, const raster::BitmapData& source,
               const Settings& values) const override;
+    recipe::Step toneStep(const Settings& values) const override;
 };
 
 } // namespace lumeno::dialogs

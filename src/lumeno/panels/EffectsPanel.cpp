@@ -62,6 +62,10 @@ void EffectsPanel::onButtonClicked(components::LabelButton& button) {
     BasePanel::onButtonClicked(button);
 }
 
+std::optional<recipe::Step> EffectsPanel::recipeStep() const {
+    return taps_;
+}
+
 std::shared_ptr<CheckboxRenderer> EffectsPanel::row(std::string_view label) const {
     for (const std::shared_ptr<CheckboxRenderer>& row : rows_)
         if (row->label().toStdString() == label)
@@ -75,8 +79,12 @@ void EffectsPanel::onChanged(ChangeEvent& event) {
     if (finished_ || !row || !checked)
         return;
     const std::string label = row->label().toStdString();
-    if (tools::Effects::isLabel(label))
-        runGuarded([&] { effects_.setEffect(label, *checked); });
+    if (!tools::Effects::isLabel(label))
+        return;
+    runGuarded([&] {
+        effects_.setEffect(label, *checked);
+        taps_.toggles.push_back({label, *checked});
+    });
 }
 
 // A wheel over the list scrolls it by a row per notch and leaves the photo's zoom alone.

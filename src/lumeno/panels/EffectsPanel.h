@@ -36,7 +36,8 @@ using ::events::ChangeEvent;
 // showing that effect alone. Checking a row layers its effect on top of the preview; unchecking
 // the latest one takes it off exactly, unchecking an older one recomputes the preview from the
 // photo with the effects still on. "Apply" hands over the preview, "Discard" shows the photo
-// again. The thumbnails are made once, at opening, from a small copy of the photo.
+// again. The thumbnails are made once, at opening, from a small copy of the photo. The recipe
+// step is every check and uncheck in order, since the preview depends on the path taken.
 class EffectsPanel : public BasePanel {
 public:
     static constexpr double PANE_Y = 48;
@@ -48,6 +49,7 @@ public:
     // Also fits the list between the title and the button row.
     void setSize(double width = 0, double height = 0) override;
     void onButtonClicked(components::LabelButton& button) override;
+    std::optional<recipe::Step> recipeStep() const override;
 
     const tools::Effects::Selection& appliedEffects() const { return effects_.appliedEffects(); }
     // The panel's undo stack: one entry per effect checked since the last full recomputation.
@@ -65,6 +67,7 @@ private:
     void scrollByWheel(platform::events::MouseEvent& event);
 
     tools::EffectStack effects_;
+    recipe::EffectsStep taps_;
     std::shared_ptr<platform::display::Container> content_;
     std::shared_ptr<platform::display::ScrollPane> pane_;
     std::vector<std::shared_ptr<renderers::CheckboxRenderer>> rows_;

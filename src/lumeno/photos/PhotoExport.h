@@ -40,8 +40,9 @@ public:
     // The click that closes the saved message must not be the one that is still being handled.
     static constexpr double CLICK_WAIT_MS = 1;
     static constexpr int MESSAGE_WIDTH = 400;
-    // Room for the line that says a photo was saved from the edited copy.
-    static constexpr int NOTED_MESSAGE_WIDTH = 520;
+    // Room for the line that says a photo was saved from the edited copy, the longer one too, on
+    // one line of the box.
+    static constexpr int NOTED_MESSAGE_WIDTH = 600;
     static constexpr int REVIEW_AFTER_SAVES = 3;
     static constexpr const char* SAVE_PAGE = "save";
     static constexpr const char* SAVED_MESSAGE = "Your image has been saved!";

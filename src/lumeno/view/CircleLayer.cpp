@@ -1,7 +1,6 @@
 #include "lumeno/view/CircleLayer.h"
 
 #include "platform/display/Shape.h"
-#include "raster/DrawDisc.h"
 
 namespace lumeno::view {
 
@@ -39,18 +38,6 @@ int CircleLayer::removeTopMark() {
 void CircleLayer::removeAllMarks() {
     marks_.clear();
     removeAllChildren();
-}
-
-raster::BitmapPtr CircleLayer::render(int width, int height, double imageScale) const {
-    auto bitmap = std::make_shared<raster::BitmapData>(width, height, true, 0x00000000);
-    for (const utils::CircleMark& mark : marks_) {
-        const double radius = mark.width / 2 / imageScale;
-        const double centerX = mark.x / imageScale + radius;
-        const double centerY = mark.y / imageScale + radius;
-        raster::drawDisc(*bitmap, centerX, centerY, radius, DISC_COLOR);
-        raster::drawDisc(*bitmap, centerX, centerY, radius * DOT_SHARE, DOT_COLOR);
-    }
-    return bitmap;
 }
 
 } // namespace lumeno::view

@@ -2,8 +2,8 @@
 
 #include "picture/utils/CircleMark.h"
 #include "platform/display/Container.h"
-#include "raster/BitmapData.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace lumeno::view {
@@ -22,10 +22,6 @@ public:
     void removeAllMarks();
     // Oldest first.
     const std::vector<utils::CircleMark>& marks() const { return marks_; }
-
-    // New: a transparent bitmap of that pixel size with every mark drawn into it, in the layer's
-    // frame divided by imageScale, anti-aliased.
-    raster::BitmapPtr render(int width, int height, double imageScale) const;
 
 private:
     std::vector<utils::CircleMark> marks_;

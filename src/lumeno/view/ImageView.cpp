@@ -5,6 +5,7 @@
 #include "lumeno/view/CropLayer.h"
 #include "lumeno/view/MainView.h"
 #include "lumeno/view/events/ImageViewEvent.h"
+#include "picture/tools/RedEyeCorrection.h"
 #include "platform/display/BitmapView.h"
 #include "platform/display/ScrollPane.h"
 #include "platform/display/Stage.h"
@@ -184,13 +185,12 @@ std::vector<utils::CircleMark> ImageView::circleList() const {
     return circleLayer_ ? circleLayer_->marks() : std::vector<utils::CircleMark>{};
 }
 
+// The mask a recipe's replay draws from the same marks, so the correction is one rule.
 raster::BitmapPtr ImageView::redEyeData() const {
     const raster::BitmapPtr photo = bitmapData();
     if (!photo)
         return nullptr;
-    if (!circleLayer_)
-        return std::make_shared<raster::BitmapData>(photo->width(), photo->height());
-    return circleLayer_->render(photo->width(), photo->height(), mainImageScale);
+    return tools::RedEyeCorrection::renderMask(photo->width(), photo->height(), circleList());
 }
 
 int ImageView::removeTopCircle() {

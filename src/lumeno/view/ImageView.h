@@ -35,8 +35,6 @@ public:
     static constexpr const char* NORMAL_MODE = "normalMode";
     static constexpr const char* CROP_MODE = "cropMode";
     static constexpr const char* CIRCLE_MODE = "circleMode";
-    // The image component's own scale, which the blemish repair is given.
-    static constexpr double mainImageScale = 1;
     static constexpr double ZOOM_STEP = 0.05;
     static constexpr double MIN_ZOOM = 1;
     static constexpr double MAX_ZOOM = 4;
@@ -67,8 +65,8 @@ public:
     raster::Rect cropBounds() const;
     // The circle marks, oldest first, in photo pixels.
     std::vector<utils::CircleMark> circleList() const;
-    // New: a transparent bitmap of the photo's pixel size with every mark drawn in; none
-    // without a photo.
+    // New: the red-eye mask of the marks (tools::RedEyeCorrection::renderMask) at the photo's
+    // pixel size; none without a photo.
     raster::BitmapPtr redEyeData() const;
     // Removes the newest mark; the number left.
     int removeTopCircle();

@@ -314,7 +314,8 @@ TEST_F(CircleMode, MarksOutliveCircleModeButTapsNoLongerAddAny) {
     EXPECT_GT(mask->getPixel(200, 100) >> 24, 0u);
     EXPECT_GT(mask->getPixel(600, 400) >> 24, 0u);
     EXPECT_EQ(mask->getPixel(400, 250), 0u);
-    EXPECT_GT(mask->getPixel(200, 100) >> 24, mask->getPixel(200 + 12, 100) >> 24) << "the dot is brighter";
+    EXPECT_EQ(mask->getPixel(200 + 12, 100), mask->getPixel(200, 100))
+        << "the whole disc marks the mask as its middle does, not only the bright dot drawn there";
 
     imageView().setMode(ImageView::CIRCLE_MODE);
     EXPECT_TRUE(imageView().circleList().empty());
