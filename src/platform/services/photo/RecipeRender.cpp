@@ -1,6 +1,8 @@
 #include "platform/services/photo/RecipeRender.h"
 
 #include "picture/recipe/Replay.h"
+#include "picture/tools/Crop.h"
+#include "picture/tools/ExportScaling.h"
 #include "platform/services/photo/PhotoDecoder.h"
 #include "platform/services/photo/SourceFileFacts.h"
 #include "raster/ResampleBilinear.h"
@@ -8,6 +10,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace platform::services {
@@ -20,7 +23,27 @@ constexpr double SAME_SIZE = 1.0 + 1e-9;
 raster::BitmapPtr resampled(const raster::BitmapPtr& picture, int width, int height) {
     if (picture->width() == width && picture->height() == height)
         return picture;
-    return raster::resampleBilinear(*picture, width, height);
+    return tools::ExportScaling::resample(*picture, width, height);
+}
+
+// How many pixels a side may miss by when sizes are multiplied by factor and rounded on their own.
+int slackFor(double factor) {
+    return static_cast<int>(std::ceil(factor)) + 1;
+}
+
+// The full-size render at the size asked for. The save dialog offers the edited copy's size times
+// the import's factor, rounded down, while the render scales each side on its own: the two differ
+// by a few pixels, and resampling across that difference would blur every fine line the render
+// kept. Within that slack the render is cut to size around its centre instead, pixel for pixel.
+raster::BitmapPtr fitted(const raster::BitmapPtr& render, int width, int height, double factor) {
+    const int slack = slackFor(factor);
+    const int extraWidth = render->width() - width;
+    const int extraHeight = render->height() - height;
+    if (extraWidth < 0 || extraHeight < 0 || extraWidth > slack || extraHeight > slack)
+        return resampled(render, width, height);
+    if (extraWidth == 0 && extraHeight == 0)
+        return render;
+    return tools::Crop::crop(*render, extraWidth / 2, extraHeight / 2, width, height);
 }
 
 } // namespace
@@ -28,7 +51,10 @@ raster::BitmapPtr resampled(const raster::BitmapPtr& picture, int width, int hei
 double RecipeRender::replayFactor(const recipe::Import& import, int currentWidth, int currentHeight,
                                   int width, int height) {
     const double wanted = std::max(double(width) / currentWidth, double(height) / currentHeight);
-    return std::min(wanted, import.originalScale);
+    // A size that misses the original's own by no more than the rounding of its sides is the
+    // original's size: rendered there, it is cut to size pixel for pixel instead of resampled.
+    const double rounding = (slackFor(import.originalScale) + 1.0) / std::max(import.width, import.height);
+    return wanted >= import.originalScale - rounding ? import.originalScale : wanted;
 }
 
 raster::BitmapPtr RecipeRender::fromOriginal(const recipe::Recipe& recipe, double factor) {
@@ -68,7 +94,7 @@ RecipeRender::Result RecipeRender::forSave(const std::optional<recipe::Recipe>& 
         }
         if (!rendered)
             return editedCopy(Source::OriginalMissing);
-        return {resampled(rendered, width, height), Source::Best};
+        return {fitted(rendered, width, height, factor), Source::Best};
     } catch (const std::bad_alloc&) {
         return {nullptr, Source::EditNotRedone};
     }

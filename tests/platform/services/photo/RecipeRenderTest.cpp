@@ -80,6 +80,31 @@ TEST_F(RecipeRenderTest, ASaveAtFullSizeIsRenderedFromTheOriginalAndKeepsItsLine
               60);
 }
 
+// 2401 × 1601 imports at 960 × 640; the dialog offers 960 × 2.5010… = 2400 × 1600 as full size.
+TEST(RecipeRenderSizes, AFullSizeSaveAFewPixelsOffTheRenderIsCutToSizeNotResampled) {
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath("odd.png");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(photo_fixtures::encode(lines(2401, 1601), "png"));
+    file.close();
+    DecodedPhoto decoded = PhotoDecoder::decode(path, 350, 350);
+    const raster::BitmapPtr imported = decoded.takeUpright();
+    const recipe::Recipe recipe{
+        {SourceFileFacts::read(path), imported->width(), imported->height(), 1, decoded.originalScale()}, {}};
+    const int width = static_cast<int>(imported->width() * decoded.originalScale());
+    const int height = static_cast<int>(imported->height() * decoded.originalScale());
+    const RecipeRender::Result result = RecipeRender::forSave(recipe, imported, width, height);
+    ASSERT_EQ(result.source, RecipeRender::Source::Best);
+    ASSERT_EQ(result.bitmap->width(), width);
+    ASSERT_EQ(result.bitmap->height(), height);
+    int sharpEdges = 0;
+    for (int x = 1; x < width; ++x)
+        sharpEdges += std::abs(int(result.bitmap->getPixel(x, 800) & 0xFF) -
+                               int(result.bitmap->getPixel(x - 1, 800) & 0xFF)) > 200;
+    EXPECT_GT(sharpEdges, (width - 1) * 99 / 100);
+}
+
 TEST_F(RecipeRenderTest, WhereTheOriginalCannotServeTheEditedCopyIsSavedAndSaysWhy) {
     const raster::BitmapPtr current = imported_;
     const auto changeFile = [&] {
