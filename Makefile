@@ -52,3 +52,12 @@ fuzz:
 
 clean:
 	@rm -rf build build-*
+
+# The raster and picture layers and their tests, built for 64-bit ARM by Debian's cross compiler
+# and run under qemu-user; run by hand.
+.PHONY: test-arm64
+test-arm64:
+	@scripts/install-deps --arm64
+	@cmake -S cross -B build-arm64 $(GENERATOR) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cross/aarch64-linux-gnu.cmake >/dev/null
+	@cmake --build build-arm64 -j $(JOBS)
+	@cd build-arm64 && ctest --output-on-failure -j $(JOBS)
