@@ -5,6 +5,7 @@
 #include "platform/display/Stage.h"
 #include "platform/motion/Timer.h"
 #include "platform/services/photo/PhotoDecoder.h"
+#include "platform/services/photo/PhotoProbe.h"
 
 #include <new>
 
@@ -21,6 +22,13 @@ PhotoImport::~PhotoImport() = default;
 void PhotoImport::open(const QString& file) {
     selectedImage_ = file;
     load();
+}
+
+void PhotoImport::openFirstReadable(const QStringList& files) {
+    if (files.isEmpty())
+        return;
+    const QString readable = platform::services::PhotoProbe::firstReadable(files);
+    open(readable.isEmpty() ? files.constFirst() : readable);
 }
 
 void PhotoImport::load() {
