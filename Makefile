@@ -77,3 +77,28 @@ fuzz:
 
 clean:
 	@rm -rf build build-*
+
+# The raster and picture layers and their tests, built for 64-bit ARM by Debian's cross compiler
+# and run under qemu-user; run by hand.
+.PHONY: test-arm64
+test-arm64:
+	@scripts/install-deps --arm64
+	@cmake -S cross -B build-arm64 $(GENERATOR) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cross/aarch64-linux-gnu.cmake >/dev/null
+	@cmake --build build-arm64 -j $(JOBS)
+	@cd build-arm64 && ctest --output-on-failure -j $(JOBS)
+
+# `make install PREFIX=P`: the programs, their art and photo, the desktop entry, icons and
+# metadata under P in the usual layout (DESTDIR, when set, goes in front, as for packagers).
+PREFIX ?= /usr/local
+.PHONY: install package test-package
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package, $(BUILD)/lumeno_<version>_<architecture>.deb, installing under /usr.
+package: build
+	@cd $(BUILD) && cpack -G DEB
+
+# The package installed with apt-get in a fresh Debian 12 and started there; run by hand, as root.
+test-package: package
+	@scripts/install-deps --package
+	@scripts/test-package $(BUILD)

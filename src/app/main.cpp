@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QScreen>
 #include <QStandardPaths>
 #include <cstdio>
@@ -45,6 +46,9 @@ int main(int argc, char** argv) {
     platform::services::FileWriter::ignoreFileSizeSignal();
     QApplication application(argc, argv);
     QApplication::setApplicationName("Lumeno");
+    // Wayland shells match the window to the desktop entry, and so to its icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(LUMENO_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(LUMENO_APP_ID)));
 
     platform::motion::QtFrameClock clock;
     auto stage = std::make_shared<platform::display::Stage>(clock);
@@ -60,10 +64,11 @@ int main(int argc, char** argv) {
     services.photoBrowser = std::make_shared<platform::services::PhotoBrowserDialog>(&window);
     services.fileDrops = &window;
     services.work = std::make_shared<platform::services::ThreadedWork>(clock);
-    // "lumeno FILE" opens FILE as if it had been chosen in the browser.
+    // "lumeno FILE..." opens the first FILE that can be read as if it had been chosen in the
+    // browser; a launcher hands over every file the user opened with Lumeno at once.
     const QStringList arguments = QApplication::arguments();
-    if (arguments.size() > 1)
-        services.startFile = QFileInfo(arguments.at(1)).absoluteFilePath();
+    for (const QString& argument : arguments.mid(1))
+        services.startFiles << QFileInfo(argument).absoluteFilePath();
     lumeno::Lumeno lumeno(*stage, std::move(services));
     clock.start();
     return QApplication::exec();

@@ -7,6 +7,7 @@
 #include "platform/services/PhotoBrowser.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -26,8 +27,9 @@ struct Services {
     // Files dropped on the window, opened as if chosen in the browser; none takes no drops. It
     // must outlive the application.
     platform::services::FileDropSource* fileDrops = nullptr;
-    // A photo to open at start, as if chosen in the browser; empty opens nothing.
-    QString startFile{};
+    // Photos named at start: the first that can be read opens as if chosen in the browser, the
+    // others are ignored; none opens nothing.
+    QStringList startFiles{};
     // The photo Photo and Open load where there is neither a camera screen nor a photo library;
     // empty means the installation's "testImage_P.jpg".
     QString fallbackPhoto{};

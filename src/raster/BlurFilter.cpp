@@ -1,6 +1,7 @@
 #include "raster/BlurFilter.h"
 
 #include "raster/ThreadPool.h"
+#include "raster/VectorClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,11 +52,9 @@ inline std::uint32_t rounded(float value) {
 
 // A row is held as four planes, red, green, blue and alpha, so every loop below runs over
 // contiguous values of one channel and vectorises without shuffles.
-__attribute__((target_clones("avx2", "default"))) void premultiply(const std::uint32_t* __restrict row,
-                                                                   int width, std::uint32_t* __restrict red,
-                                                                   std::uint32_t* __restrict green,
-                                                                   std::uint32_t* __restrict blue,
-                                                                   std::uint32_t* __restrict alpha) {
+LUMENO_VECTOR_CLONES void premultiply(const std::uint32_t* __restrict row, int width,
+                                      std::uint32_t* __restrict red, std::uint32_t* __restrict green,
+                                      std::uint32_t* __restrict blue, std::uint32_t* __restrict alpha) {
     for (int x = 0; x < width; ++x) {
         const std::uint32_t p = row[x];
         const std::uint32_t a = p >> 24;
@@ -84,10 +83,10 @@ inline std::uint32_t boxValue(std::uint32_t whole, std::uint32_t ends, float fra
 
 // Box sums read off the running sums: the whole taps are a difference of two running sums and
 // the fractional end taps come from the line, so the loop runs across x without a carried sum.
-__attribute__((target_clones("avx2", "default"))) void
-boxAcross(const std::uint32_t* __restrict line, const std::uint32_t* __restrict sums,
-          std::uint32_t* __restrict out, std::size_t count, std::size_t wholeSpan, std::size_t endSpan,
-          float fraction, float scale) {
+LUMENO_VECTOR_CLONES void boxAcross(const std::uint32_t* __restrict line,
+                                    const std::uint32_t* __restrict sums, std::uint32_t* __restrict out,
+                                    std::size_t count, std::size_t wholeSpan, std::size_t endSpan,
+                                    float fraction, float scale) {
     for (std::size_t k = 0; k < count; ++k)
         out[k] = boxValue(sums[k + wholeSpan] - sums[k], line[k] + line[k + endSpan], fraction, scale);
 }
@@ -124,17 +123,17 @@ inline void boxAcrossReach(const std::uint32_t* line, std::uint32_t* out, std::s
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void
-boxAcrossDirect(const std::uint32_t* __restrict line, std::uint32_t* __restrict out, std::size_t count,
-                int reach, std::size_t endSpan, float fraction, float scale) {
+LUMENO_VECTOR_CLONES void boxAcrossDirect(const std::uint32_t* __restrict line, std::uint32_t* __restrict out,
+                                          std::size_t count, int reach, std::size_t endSpan, float fraction,
+                                          float scale) {
     if (fraction == 0)
         boxAcrossReach<false>(line, out, count, reach, endSpan, fraction, scale);
     else
         boxAcrossReach<true>(line, out, count, reach, endSpan, fraction, scale);
 }
 
-__attribute__((target_clones("avx2", "default"))) void narrow(const std::uint32_t* __restrict in,
-                                                              std::size_t count, Value* __restrict out) {
+LUMENO_VECTOR_CLONES void narrow(const std::uint32_t* __restrict in, std::size_t count,
+                                 Value* __restrict out) {
     for (std::size_t k = 0; k < count; ++k)
         out[k] = static_cast<Value>(in[k]);
 }
@@ -156,10 +155,9 @@ inline void boxDownRows(const Value* __restrict above, const Value* __restrict b
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void
-boxDown(const Value* __restrict above, const Value* __restrict below, const Value* __restrict leaving,
-        std::uint32_t* __restrict sum, Value* __restrict out, std::size_t count, float fraction,
-        float scale) {
+LUMENO_VECTOR_CLONES void boxDown(const Value* __restrict above, const Value* __restrict below,
+                                  const Value* __restrict leaving, std::uint32_t* __restrict sum,
+                                  Value* __restrict out, std::size_t count, float fraction, float scale) {
     if (fraction == 0)
         boxDownRows<false>(above, below, leaving, sum, out, count, fraction, scale);
     else
@@ -168,10 +166,8 @@ boxDown(const Value* __restrict above, const Value* __restrict below, const Valu
 
 // Premultiplied planes (channel × alpha, alpha × 255; planes `stride` values apart) back to
 // pixels.
-__attribute__((target_clones("avx2", "default"))) void unpremultiply(const Value* __restrict in,
-                                                                     std::size_t stride, int width,
-                                                                     std::uint32_t* __restrict out,
-                                                                     std::uint32_t alphaFloor) {
+LUMENO_VECTOR_CLONES void unpremultiply(const Value* __restrict in, std::size_t stride, int width,
+                                        std::uint32_t* __restrict out, std::uint32_t alphaFloor) {
     const Value* red = in;
     const Value* green = in + stride;
     const Value* blue = in + 2 * stride;

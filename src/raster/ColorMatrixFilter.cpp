@@ -2,6 +2,7 @@
 
 #include "raster/Pixel.h"
 #include "raster/ThreadPool.h"
+#include "raster/VectorClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,9 +29,8 @@ inline std::int32_t clampedLevel(float value) {
 // The plain loop below vectorises (eight pixels a step with AVX2): no branches, float channel
 // arithmetic, integer clamping. The two clones pick the widest vectors the processor has; the
 // AVX2 one is kept free of fused multiply-adds so both give the same bytes.
-__attribute__((target_clones("avx2", "default"))) void transformSpan(const std::uint32_t* __restrict in,
-                                                                     std::uint32_t* __restrict out, int count,
-                                                                     const Weights& w) {
+LUMENO_VECTOR_CLONES void transformSpan(const std::uint32_t* __restrict in, std::uint32_t* __restrict out,
+                                        int count, const Weights& w) {
     const float* m = w.m;
     for (int i = 0; i < count; ++i) {
         const std::uint32_t p = in[i];
@@ -49,9 +49,8 @@ __attribute__((target_clones("avx2", "default"))) void transformSpan(const std::
 
 // The common case of colour work: alpha is neither read by the colours nor changed, which saves
 // a quarter of the arithmetic.
-__attribute__((target_clones("avx2", "default"))) void transformColorSpan(const std::uint32_t* __restrict in,
-                                                                          std::uint32_t* __restrict out,
-                                                                          int count, const Weights& w) {
+LUMENO_VECTOR_CLONES void transformColorSpan(const std::uint32_t* __restrict in,
+                                             std::uint32_t* __restrict out, int count, const Weights& w) {
     const float* m = w.m;
     for (int i = 0; i < count; ++i) {
         const std::uint32_t p = in[i];

@@ -2,6 +2,7 @@
 
 #include "raster/Pixel.h"
 #include "raster/ThreadPool.h"
+#include "raster/VectorClones.h"
 
 #include <algorithm>
 #include <vector>
@@ -77,9 +78,9 @@ void fillPlaneRow(PlaneRow& planes, const std::uint32_t* row, int width, const S
 }
 
 // out[x] = Σ k · plane(x + i − 1, row j) for one channel, the sum scaled and biased.
-__attribute__((target_clones("avx2", "default"))) void
-convolvePlane(const float* __restrict up, const float* __restrict mid, const float* __restrict down,
-              float* __restrict out, int width, const Settings& s) {
+LUMENO_VECTOR_CLONES void convolvePlane(const float* __restrict up, const float* __restrict mid,
+                                        const float* __restrict down, float* __restrict out, int width,
+                                        const Settings& s) {
     const float* k = s.k;
     for (int x = 0; x < width; ++x) {
         const float sum = k[0] * up[x] + k[1] * up[x + 1] + k[2] * up[x + 2] + k[3] * mid[x] +
@@ -91,10 +92,10 @@ convolvePlane(const float* __restrict up, const float* __restrict mid, const flo
 
 // Alpha comes from the row's own alpha plane rather than the source pixels, which in place are
 // the very pixels being written.
-__attribute__((target_clones("avx2", "default"))) void
-packKeepingAlpha(const float* __restrict r, const float* __restrict g, const float* __restrict b,
-                 const float* __restrict a, std::uint32_t* __restrict out, int width,
-                 std::uint32_t alphaFloor) {
+LUMENO_VECTOR_CLONES void packKeepingAlpha(const float* __restrict r, const float* __restrict g,
+                                           const float* __restrict b, const float* __restrict a,
+                                           std::uint32_t* __restrict out, int width,
+                                           std::uint32_t alphaFloor) {
     for (int x = 0; x < width; ++x) {
         out[x] = (static_cast<std::uint32_t>(static_cast<std::int32_t>(a[x])) << 24) |
                  (static_cast<std::uint32_t>(clampedLevel(r[x])) << 16) |

@@ -2,6 +2,7 @@
 
 #include "raster/Pixel.h"
 #include "raster/ThreadPool.h"
+#include "raster/VectorClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,10 +61,10 @@ inline std::uint32_t levelOf(double value) {
 // Columns first .. last − 1 of a row under two stops, the common case: the same arithmetic as
 // colorAt and pixel::sourceOver in double precision, but in one branch-free loop the compiler
 // turns into vector code, so the bytes are those of the general path.
-__attribute__((target_clones("avx2", "default"))) void
-paintRowOfTwoStops(std::uint32_t* __restrict out, int first, int last, double cy,
-                   const AffineTransform& inverse, const Color& from, const Color& to, double start,
-                   double end, std::uint32_t alphaFloor) {
+LUMENO_VECTOR_CLONES void paintRowOfTwoStops(std::uint32_t* __restrict out, int first, int last, double cy,
+                                             const AffineTransform& inverse, const Color& from,
+                                             const Color& to, double start, double end,
+                                             std::uint32_t alphaFloor) {
     for (int x = first; x < last; ++x) {
         const double ratio = ratioAt(inverse, x + 0.5, cy);
         const double t = (ratio - start) / (end - start);
@@ -131,8 +132,7 @@ private:
     std::uint8_t blue_[256];
 };
 
-__attribute__((target_clones("avx2", "default"))) bool everyPixelOpaque(const std::uint32_t* pixels,
-                                                                        int count) {
+LUMENO_VECTOR_CLONES bool everyPixelOpaque(const std::uint32_t* pixels, int count) {
     std::uint32_t all = 0xFF000000u;
     for (int x = 0; x < count; ++x)
         all &= pixels[x];

@@ -1,6 +1,7 @@
 #include "raster/ResampleBilinear.h"
 
 #include "raster/ThreadPool.h"
+#include "raster/VectorClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,8 +113,8 @@ inline std::uint32_t blendedDown(const Premultiplied& above, const Premultiplied
 
 // Enlarging down the picture, consecutive target rows share source rows, so each is scaled
 // across once into planes and kept.
-__attribute__((target_clones("avx2", "default"))) void
-scaleAcross(const std::uint32_t* __restrict row, const Taps& taps, int width, ScaledRow& out) {
+LUMENO_VECTOR_CLONES void scaleAcross(const std::uint32_t* __restrict row, const Taps& taps, int width,
+                                      ScaledRow& out) {
     float* __restrict red = out.plane(0);
     float* __restrict green = out.plane(1);
     float* __restrict blue = out.plane(2);
@@ -131,10 +132,8 @@ scaleAcross(const std::uint32_t* __restrict row, const Taps& taps, int width, Sc
         store(x, acrossLast(row, taps, x));
 }
 
-__attribute__((target_clones("avx2", "default"))) void blendDown(const ScaledRow& above,
-                                                                 const ScaledRow& below, float w, int width,
-                                                                 std::uint32_t* __restrict out,
-                                                                 std::uint32_t alphaFloor) {
+LUMENO_VECTOR_CLONES void blendDown(const ScaledRow& above, const ScaledRow& below, float w, int width,
+                                    std::uint32_t* __restrict out, std::uint32_t alphaFloor) {
     const float* __restrict ar = above.plane(0);
     const float* __restrict ag = above.plane(1);
     const float* __restrict ab = above.plane(2);
@@ -220,10 +219,10 @@ inline void blendDownLanes(const PremultipliedLanes& above, const PremultipliedL
 
 // Shrinking down the picture, every target row needs two source rows of its own: both are
 // scaled across and blended in one loop, with nothing stored in between.
-__attribute__((target_clones("avx2", "default"))) void
-scaleBothAndBlend(const std::uint32_t* __restrict above, const std::uint32_t* __restrict below,
-                  const Taps& taps, float w, int width, std::uint32_t* __restrict out,
-                  std::uint32_t alphaFloor) {
+LUMENO_VECTOR_CLONES void scaleBothAndBlend(const std::uint32_t* __restrict above,
+                                            const std::uint32_t* __restrict below, const Taps& taps, float w,
+                                            int width, std::uint32_t* __restrict out,
+                                            std::uint32_t alphaFloor) {
     const int edge = std::min(taps.rightEdge, width);
     int x = 0;
     for (; x + 8 <= edge; x += 8) {

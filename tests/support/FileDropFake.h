@@ -2,19 +2,19 @@
 
 #include "platform/services/FileDropSource.h"
 
-#include <QString>
+#include <QStringList>
 
-// Files dropped on a window that is not there: drop() hands a path to the handler, as the host
-// window does for a dropped image file.
+// Files dropped on a window that is not there: drop() hands paths to the handler, as the host
+// window does for dropped image files.
 class FileDropFake : public platform::services::FileDropSource {
 public:
     void setFileDropHandler(FileDropHandler handler) override { handler_ = std::move(handler); }
 
     // Whether a drop would be taken now.
     bool accepts() const { return static_cast<bool>(handler_); }
-    void drop(const QString& path) {
+    void drop(const QStringList& paths) {
         if (handler_)
-            handler_(path);
+            handler_(paths);
     }
 
 private:

@@ -36,9 +36,6 @@ QString defaultFolder() {
         const QString programFolder = QCoreApplication::applicationDirPath();
         candidates << programFolder + "/art" << programFolder + "/../share/lumeno/art";
     }
-#ifdef LUMENO_ASSETS_DIR
-    candidates << QStringLiteral(LUMENO_ASSETS_DIR "/art");
-#endif
     for (const QString& candidate : candidates) {
         if (QDir(candidate).exists())
             return QDir::cleanPath(candidate);

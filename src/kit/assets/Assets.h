@@ -15,7 +15,7 @@ namespace assets {
 // and adopt them; the instance is only a carrier.
 //
 // The art folder is, in order: the one given to setFolder(); "art" beside the executable;
-// share/lumeno/art beside its bin folder (installed); the source tree's assets/art (builds).
+// share/lumeno/art beside its folder (an installation's bin, or any program folder of a build).
 class Assets {
 public:
     // A new instance of the symbol, or nullptr when there is no such symbol or its file cannot

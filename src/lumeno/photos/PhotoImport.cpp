@@ -10,6 +10,7 @@
 #include "platform/motion/Timer.h"
 #include "platform/services/BackgroundWork.h"
 #include "platform/services/photo/PhotoDecoder.h"
+#include "platform/services/photo/PhotoProbe.h"
 
 #include <new>
 
@@ -53,6 +54,13 @@ void PhotoImport::open(const QString& file) {
         return;
     selectedImage_ = file;
     load();
+}
+
+void PhotoImport::openFirstReadable(const QStringList& files) {
+    if (files.isEmpty())
+        return;
+    const QString readable = platform::services::PhotoProbe::firstReadable(files);
+    open(readable.isEmpty() ? files.constFirst() : readable);
 }
 
 void PhotoImport::load() {

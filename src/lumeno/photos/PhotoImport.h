@@ -5,6 +5,7 @@
 #include "raster/BitmapData.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <list>
 #include <memory>
@@ -63,6 +64,9 @@ public:
 
     // A photo was chosen: it becomes the selected image and is loaded.
     void open(const QString& file);
+    // Several photos were handed over at once: the first that can be read is opened and the
+    // others are ignored; when none can, the first is opened and fails as a single photo would.
+    void openFirstReadable(const QStringList& files);
     // Loads the selected image again. Every load counts in loadCount, whatever its outcome; a
     // load asked for while an import runs is none, and open() then keeps the selected image.
     void load();

@@ -74,22 +74,22 @@ void SaveMenuMediator::browsePhotos() {
         import_->open(*file);
 }
 
-void SaveMenuMediator::openFile(const QString& file) {
+void SaveMenuMediator::openFiles(const QStringList& files) {
     // The save dialog is locked; a photo that arrives under it waits for no one.
     if (DialogManager::isShowing() && DialogManager::isLocked())
         return;
     tracker().pageView(LIBRARY_PAGE);
-    import_->open(file);
+    import_->openFirstReadable(files);
 }
 
 void SaveMenuMediator::listenForFiles() {
     if (services().fileDrops)
-        services().fileDrops->setFileDropHandler([this](const QString& file) { openFile(file); });
-    if (services().startFile.isEmpty() || !view().stage())
+        services().fileDrops->setFileDropHandler([this](const QStringList& files) { openFiles(files); });
+    if (services().startFiles.isEmpty() || !view().stage())
         return;
     // On the first tick, once every view has its mediator to show the photo.
     startTimer_ = std::make_unique<platform::motion::Timer>(view().stage()->clock(), 0, 1);
-    startTimer_->setCallback([this] { openFile(services().startFile); });
+    startTimer_->setCallback([this] { openFiles(services().startFiles); });
     startTimer_->start();
 }
 

@@ -3,7 +3,7 @@
 #include "lumeno/Mediator.h"
 #include "lumeno/view/SaveMenu.h"
 
-#include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace platform::motion {
@@ -18,7 +18,7 @@ class PhotoImport;
 namespace lumeno::view {
 
 // Enables the bottom menu's buttons from the model, runs undo and redo, gives every press its
-// click feedback and page view, and runs the photo import and export: Photo and Open (and a file
+// click feedback and page view, and runs the photo import and export: Photo and Open (and files
 // dropped on the window or named at start) open a photo, Save saves it.
 class SaveMenuMediator : public MediatorOf<SaveMenu> {
 public:
@@ -33,8 +33,9 @@ public:
 private:
     void takePhoto();
     void browsePhotos();
-    // A photo handed over from outside the menu, as if chosen in the browser.
-    void openFile(const QString& file);
+    // Photos handed over from outside the menu: the first that can be read, as if chosen in the
+    // browser.
+    void openFiles(const QStringList& files);
     void listenForFiles();
     void step(void (model::MainModel::*move)());
     void showClick();

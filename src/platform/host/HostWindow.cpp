@@ -24,19 +24,26 @@ namespace platform::host {
 
 namespace {
 
-// The path of the one image file a drag carries, or an empty text.
-QString droppedImagePath(const QMimeData* data) {
-    if (!data || !data->hasUrls() || data->urls().size() != 1)
-        return {};
-    const QUrl url = data->urls().constFirst();
-    if (!url.isLocalFile())
-        return {};
-    const QFileInfo file(url.toLocalFile());
-    // Judged by name, as the file dialog's filter does; a file that is not what its name says
-    // fails in the import like one chosen in the dialog.
-    if (!file.isFile() || !QImageReader::supportedImageFormats().contains(file.suffix().toLower().toLatin1()))
-        return {};
-    return file.absoluteFilePath();
+// Judged by name, as the file dialog's filter does; a file that is not what its name says is
+// left to the import, like one chosen in the dialog.
+bool isImageFile(const QFileInfo& file) {
+    return file.isFile() &&
+           QImageReader::supportedImageFormats().contains(file.suffix().toLower().toLatin1());
+}
+
+// The paths of the image files a drag carries, in its order.
+QStringList droppedImagePaths(const QMimeData* data) {
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QFileInfo file(url.toLocalFile());
+        if (isImageFile(file))
+            paths << file.absoluteFilePath();
+    }
+    return paths;
 }
 
 } // namespace
@@ -160,22 +167,22 @@ void HostWindow::setFileDropHandler(FileDropHandler handler) {
 }
 
 void HostWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (fileDropHandler_ && !droppedImagePath(event->mimeData()).isEmpty())
+    if (fileDropHandler_ && !droppedImagePaths(event->mimeData()).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
 void HostWindow::dropEvent(QDropEvent* event) {
-    const QString path = droppedImagePath(event->mimeData());
-    if (!fileDropHandler_ || path.isEmpty()) {
+    const QStringList paths = droppedImagePaths(event->mimeData());
+    if (!fileDropHandler_ || paths.isEmpty()) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
     // A copy: the handler may replace itself while it runs.
     const FileDropHandler handler = fileDropHandler_;
-    handler(path);
+    handler(paths);
 }
 
 QPointF HostWindow::toStage(QPointF widgetPosition) const {

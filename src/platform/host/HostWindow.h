@@ -14,8 +14,9 @@ namespace platform::host {
 // stage takes the window's size in physical pixels and the screen's dots per inch; closing the
 // window quits the application.
 //
-// A single local image file dropped on the window goes to the file drop handler; anything else
-// (several files, folders, remote links, other kinds of files) is refused while it is dragged.
+// Local image files dropped on the window, one or several, go to the file drop handler in the
+// order they were dragged, without whatever else came with them (folders, remote links, other
+// kinds of files); a drag that carries no local image file is refused while it is dragged.
 class HostWindow : public QWidget, public services::FileDropSource {
 public:
     explicit HostWindow(std::shared_ptr<display::Stage> stage, QWidget* parent = nullptr);

@@ -1,16 +1,17 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace platform::services {
 
-// Files the user hands the application from outside it, such as a photo dropped on the window.
-// Each path names an existing local image file and is meant to be opened exactly like a photo
+// Files the user hands the application from outside it, such as photos dropped on the window.
+// Each drop is one or more paths, in the order the user gave them, each naming an existing local
+// file with an image's name; the application opens the first it can read, exactly like a photo
 // chosen in the file dialog. The desktop's source is the host window; tests use a fake.
 class FileDropSource {
 public:
-    using FileDropHandler = std::function<void(const QString& path)>;
+    using FileDropHandler = std::function<void(const QStringList& paths)>;
 
     virtual ~FileDropSource() = default;
 

@@ -1,5 +1,6 @@
 #include "lumeno/dialogs/SaveDialog.h"
 #include "lumeno/flows/FlowFixture.h"
+#include "lumeno/photos/PhotoImport.h"
 #include "lumeno/view/ImageView.h"
 #include "lumeno/view/events/SaveMenuEvent.h"
 
@@ -33,7 +34,7 @@ TEST_F(Flow, ADroppedFileOpensLikeAChosenOneClosingTheToolAndPhotoReloadsIt) {
     h.model().addBitmap(someEdit());
     h.model().setCurrentTool(std::string("brightness"));
 
-    h.fileDrops.drop(jpeg("dropped.jpg", 1600, 1200, 6));
+    h.fileDrops.drop({jpeg("dropped.jpg", 1600, 1200, 6)});
     EXPECT_EQ(h.model().currentTool(), std::nullopt);
     const raster::BitmapPtr dropped = h.model().currentBitmap();
     EXPECT_EQ(dropped->width(), 652);
@@ -48,12 +49,38 @@ TEST_F(Flow, ADroppedFileOpensLikeAChosenOneClosingTheToolAndPhotoReloadsIt) {
     EXPECT_EQ(reports().back(), "page loadCamera");
 }
 
+TEST_F(Flow, OfSeveralDroppedFilesTheFirstThatCanBeReadOpensAndTheOthersAreIgnored) {
+    const QString notAPhoto = writeFile("notes.jpg", "just some words");
+    const QString portrait = jpeg("portrait.jpg", 1200, 1600);
+    const QString landscape = jpeg("landscape.jpg", 1600, 1200);
+    h.fileDrops.drop({notAPhoto, QDir(files.path()).filePath("gone.jpg"), portrait, landscape});
+    ASSERT_EQ(h.model().bitmapHistory().size(), 1u);
+    EXPECT_EQ(h.model().currentBitmap()->width(), 652);
+    EXPECT_EQ(h.model().currentBitmap()->height(), 869);
+    EXPECT_EQ(h.model().loadCount, 1);
+    EXPECT_FALSE(dialogs::DialogManager::isShowing());
+
+    // Photo loads the one that opened again, not a file skipped or ignored.
+    press(SaveMenuEvent::PHOTO_CLICKED);
+    EXPECT_EQ(h.model().currentBitmap()->height(), 869);
+    EXPECT_EQ(h.model().loadCount, 2);
+}
+
+TEST_F(Flow, SeveralDroppedFilesNoneOfThemReadableShowTheErrorOnce) {
+    const raster::BitmapPtr photo = someEdit();
+    h.model().addBitmap(photo);
+    h.fileDrops.drop({writeFile("a.png", "no pixels"), writeFile("b.jpg", "")});
+    EXPECT_EQ(h.model().loadCount, 1);
+    EXPECT_EQ(h.model().currentBitmap(), photo);
+    EXPECT_EQ(shownMessage(), QString::fromUtf8(lumeno::photos::PhotoImport::ERROR_MESSAGE));
+}
+
 TEST_F(Flow, AFileDroppedWhileTheSaveDialogIsOpenIsLeftAlone) {
     const raster::BitmapPtr photo = someEdit();
     h.model().addBitmap(photo);
     tap(*saveMenu().saveButton());
     ASSERT_NE(shownDialog<lumeno::dialogs::SaveDialog>(), nullptr);
-    h.fileDrops.drop(jpeg("dropped.jpg", 800, 600));
+    h.fileDrops.drop({jpeg("dropped.jpg", 800, 600)});
     EXPECT_EQ(h.model().currentBitmap(), photo);
     EXPECT_EQ(h.model().loadCount, 0);
     EXPECT_NE(shownDialog<lumeno::dialogs::SaveDialog>(), nullptr);
@@ -63,11 +90,12 @@ class StartFile : public Flow {
 protected:
     StartFile()
         : Flow(1024, 768, [this](lumeno::Services& services) {
-              services.startFile = jpeg("start.jpg", 1600, 1200, 8);
+              services.startFiles = {writeFile("start.txt.jpg", "no photo"), jpeg("start.jpg", 1600, 1200, 8),
+                                     jpeg("ignored.jpg", 800, 600)};
           }) {}
 };
 
-TEST_F(StartFile, IsOpenedOnceAtStartLikeAChosenPhoto) {
+TEST_F(StartFile, TheFirstThatCanBeReadIsOpenedOnceAtStartLikeAChosenPhoto) {
     ASSERT_EQ(h.model().bitmapHistory().size(), 1u);
     EXPECT_EQ(h.model().currentBitmap()->width(), 652);
     EXPECT_EQ(h.model().currentBitmap()->height(), 869);

@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WaitingImport, APhotoHandedOverWhileOneIsOpeningIsIgnored) {
     openSecond();
-    h.fileDrops.drop(jpeg("third.jpg", 320, 240));
+    h.fileDrops.drop({jpeg("third.jpg", 320, 240)});
     EXPECT_EQ(work->held(), 1);
     EXPECT_EQ(h.model().loadCount, loads + 1);
     work->release();

@@ -23,7 +23,7 @@ protected:
         touch("PORTRAIT.JPG");
         touch("notes.txt");
         QDir(folder.path()).mkdir("album.png");
-        window.setFileDropHandler([this](const QString& path) { dropped.push_back(path); });
+        window.setFileDropHandler([this](const QStringList& paths) { dropped.push_back(paths); });
     }
 
     QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
@@ -52,7 +52,7 @@ protected:
     motion::ManualClock clock;
     std::shared_ptr<display::Stage> stage = std::make_shared<display::Stage>(clock);
     HostWindow window{stage};
-    std::vector<QString> dropped;
+    std::vector<QStringList> dropped;
 };
 
 TEST_F(HostWindowDropTest, OneLocalImageFileReachesTheHandler) {
@@ -61,17 +61,28 @@ TEST_F(HostWindowDropTest, OneLocalImageFileReachesTheHandler) {
         dropped.clear();
         const auto data = carrying({QUrl::fromLocalFile(path(name))});
         EXPECT_EQ(drag(*data), std::make_pair(true, true));
-        EXPECT_EQ(dropped, std::vector<QString>{path(name)});
+        EXPECT_EQ(dropped, std::vector<QStringList>{QStringList{path(name)}});
     }
 }
 
-TEST_F(HostWindowDropTest, AnythingButOneLocalImageFileIsRefused) {
+TEST_F(HostWindowDropTest, SeveralFilesReachTheHandlerAsOneDropOfTheImagesInDragOrder) {
+    const auto data =
+        carrying({QUrl::fromLocalFile(path("notes.txt")), QUrl::fromLocalFile(path("PORTRAIT.JPG")),
+                  QUrl::fromLocalFile(path("album.png")), QUrl("https://example.com/photo.png"),
+                  QUrl::fromLocalFile(path("photo.png"))});
+    EXPECT_EQ(drag(*data), std::make_pair(true, true));
+    const QStringList images{path("PORTRAIT.JPG"), path("photo.png")};
+    EXPECT_EQ(dropped, std::vector<QStringList>{images});
+}
+
+TEST_F(HostWindowDropTest, ADragWithoutALocalImageFileIsRefused) {
     const struct {
         const char* what;
         QList<QUrl> urls;
     } cases[] = {
-        {"two photos", {QUrl::fromLocalFile(path("photo.png")), QUrl::fromLocalFile(path("PORTRAIT.JPG"))}},
         {"a text file", {QUrl::fromLocalFile(path("notes.txt"))}},
+        {"a text file and a folder",
+         {QUrl::fromLocalFile(path("notes.txt")), QUrl::fromLocalFile(path("album.png"))}},
         {"a folder named like a photo", {QUrl::fromLocalFile(path("album.png"))}},
         {"a file that is gone", {QUrl::fromLocalFile(path("gone.png"))}},
         {"a remote photo", {QUrl("https://example.com/photo.png")}},

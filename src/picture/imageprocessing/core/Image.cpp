@@ -5,6 +5,7 @@
 #include "picture/imageprocessing/errors/InvalidImageFormatError.h"
 #include "picture/imageprocessing/utils/DimensionTest.h"
 #include "raster/ThreadPool.h"
+#include "raster/VectorClones.h"
 
 #include <algorithm>
 
@@ -14,25 +15,23 @@ namespace {
 
 // One channel of a row of pixels into a plane; the shift is the same for the whole row, so the
 // loop vectorises.
-__attribute__((target_clones("avx2", "default"))) void
-extractChannel(const std::uint32_t* __restrict row, int width, int shift, std::uint8_t* __restrict plane) {
+LUMENO_VECTOR_CLONES void extractChannel(const std::uint32_t* __restrict row, int width, int shift,
+                                         std::uint8_t* __restrict plane) {
     for (int x = 0; x < width; ++x)
         plane[x] = static_cast<std::uint8_t>(row[x] >> shift);
 }
 
-__attribute__((target_clones("avx2", "default"))) void
-joinChannels(const std::uint8_t* __restrict r, const std::uint8_t* __restrict g,
-             const std::uint8_t* __restrict b, const std::uint8_t* __restrict a, int width,
-             std::uint32_t* __restrict out) {
+LUMENO_VECTOR_CLONES void joinChannels(const std::uint8_t* __restrict r, const std::uint8_t* __restrict g,
+                                       const std::uint8_t* __restrict b, const std::uint8_t* __restrict a,
+                                       int width, std::uint32_t* __restrict out) {
     for (int x = 0; x < width; ++x)
         out[x] =
             (std::uint32_t{a[x]} << 24) | (std::uint32_t{r[x]} << 16) | (std::uint32_t{g[x]} << 8) | b[x];
 }
 
-__attribute__((target_clones("avx2", "default"))) void joinOpaque(const std::uint8_t* __restrict r,
-                                                                  const std::uint8_t* __restrict g,
-                                                                  const std::uint8_t* __restrict b, int width,
-                                                                  std::uint32_t* __restrict out) {
+LUMENO_VECTOR_CLONES void joinOpaque(const std::uint8_t* __restrict r, const std::uint8_t* __restrict g,
+                                     const std::uint8_t* __restrict b, int width,
+                                     std::uint32_t* __restrict out) {
     for (int x = 0; x < width; ++x)
         out[x] = 0xFF000000u | (std::uint32_t{r[x]} << 16) | (std::uint32_t{g[x]} << 8) | b[x];
 }
