@@ -31,7 +31,9 @@ raster::BitmapPtr importPhoto(const std::string& path, int stageWidth, int stage
 BatchOperation ImportOperation::make(const ValueParser& parser, std::optional<std::string_view> argument) {
     const auto stage = parser.size(*argument, MAX_STAGE_PIXELS);
     BatchOperation operation{"import", nullptr};
-    operation.read = [stage](const std::string& path) { return importPhoto(path, stage.first, stage.second, true); };
+    operation.read = [stage](const std::string& path) {
+        return importPhoto(path, stage.first, stage.second, true);
+    };
     operation.readUnsharpened = [stage](const std::string& path) {
         return importPhoto(path, stage.first, stage.second, false);
     };

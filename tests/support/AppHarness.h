@@ -5,8 +5,8 @@
 #include "platform/display/Stage.h"
 #include "platform/motion/ManualClock.h"
 #include "platform/services/BackgroundWork.h"
-#include "support/PhotoBrowserFake.h"
 #include "support/FileDropFake.h"
+#include "support/PhotoBrowserFake.h"
 #include "support/RecordingAnalyticsClient.h"
 #include "support/RecordingLinkOpener.h"
 

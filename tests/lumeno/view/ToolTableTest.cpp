@@ -1,7 +1,7 @@
+#include "lumeno/view/ToolTable.h"
 #include "lumeno/data/ToolTypes.h"
 #include "lumeno/panels/DropdownPanel.h"
 #include "lumeno/renderers/SimpleRenderer.h"
-#include "lumeno/view/ToolTable.h"
 #include "lumeno/view/WorkspaceFixture.h"
 
 #include <cctype>

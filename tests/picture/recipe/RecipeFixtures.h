@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/PixelHelpers.h"
 #include "raster/BitmapData.h"
+#include "support/PixelHelpers.h"
 
 #include <memory>
 

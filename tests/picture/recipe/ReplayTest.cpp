@@ -22,9 +22,9 @@ namespace {
 
 using namespace recipe;
 using namespace recipe_fixtures;
+using fixtures::pixelsOf;
 using raster::BitmapData;
 using raster::BitmapPtr;
-using fixtures::pixelsOf;
 
 // What the dialog hands over, written out from the tool calls it makes on its working copy.
 using DialogOutcome = std::function<BitmapPtr(const BitmapPtr& source)>;

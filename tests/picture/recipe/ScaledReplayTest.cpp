@@ -11,9 +11,9 @@ namespace {
 
 using namespace recipe;
 using namespace recipe_fixtures;
+using fixtures::pixelsOf;
 using raster::BitmapData;
 using raster::BitmapPtr;
-using fixtures::pixelsOf;
 
 // The largest difference of any channel between pixel (x, y) of a and pixel (fx·x, fy·y) of b.
 int largestDifference(const BitmapData& a, const BitmapData& b, int factor) {
