@@ -9,6 +9,8 @@ namespace recipe {
 namespace {
 
 template <typename... Callables> struct Overloaded : Callables... { using Callables::operator()...; };
+// Clang 14 deduces no aggregate's template arguments by itself.
+template <typename... Callables> Overloaded(Callables...) -> Overloaded<Callables...>;
 
 } // namespace
 
