@@ -90,10 +90,13 @@ bool PhotoExport::writeResampled(const raster::BitmapData& photo, int width, int
     }
 }
 
+std::optional<QString> PhotoExport::photoFolder(const Services& services) {
+    return services.photoFolder.isEmpty() ? utils::Devices::cameraRoll()
+                                          : std::optional<QString>(services.photoFolder);
+}
+
 bool PhotoExport::writeFile(const raster::BitmapData& photo) const {
-    const std::optional<QString> folder = context_.services.photoFolder.isEmpty()
-                                              ? utils::Devices::cameraRoll()
-                                              : std::optional<QString>(context_.services.photoFolder);
+    const std::optional<QString> folder = photoFolder(context_.services);
     if (!folder)
         return false;
     const QString identifier = utils::GUID::create(lib::utils::Devices::deviceFacts().capabilitySummary());

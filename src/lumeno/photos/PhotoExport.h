@@ -4,7 +4,10 @@
 #include "platform/events/EventDispatcher.h"
 #include "raster/BitmapData.h"
 
+#include <QString>
+
 #include <memory>
+#include <optional>
 
 namespace platform::display {
 class DisplayObject;
@@ -46,6 +49,8 @@ public:
     // downscale factor); does nothing without a photo or while a save is encoding.
     void showSaveDialog(double originalScale);
     bool isEncoding() const;
+    // Where saved photos go: the services' folder, or the device's; none where there is neither.
+    static std::optional<QString> photoFolder(const Services& services);
 
 private:
     void startEncoding();
