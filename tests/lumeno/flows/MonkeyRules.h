@@ -4,10 +4,12 @@
 #include "kit/dialogs/DialogManager.h"
 #include "lumeno/components/ClickAnimation.h"
 #include "lumeno/components/SetEnabled.h"
+#include "lumeno/components/Slider.h"
 #include "lumeno/dialogs/AbstractToolDialog.h"
 #include "lumeno/dialogs/CropToolDialog.h"
 #include "lumeno/dialogs/RedEyeToolDialog.h"
 #include "lumeno/dialogs/RotationDialog.h"
+#include "lumeno/view/CropLayer.h"
 #include "lumeno/view/ImageView.h"
 #include "lumeno/view/MainView.h"
 #include "lumeno/view/SaveMenu.h"
@@ -28,7 +30,8 @@ namespace flows {
 // history, the picture on screen is the current one or the open tool's working copy, at most one
 // tool is open (the one the model names, with the image view in its mode), a tool dialog that
 // has come to rest keeps its move handle in reach, undo and redo can be pressed exactly when the
-// history has a step that way, the menus come back once nothing is open, and click rings go.
+// history has a step that way, the menus come back once nothing is open, click rings go, and
+// nothing follows the pointer once it is released.
 // check() names the first rule broken, or nothing.
 class MonkeyRules {
 public:
@@ -46,7 +49,7 @@ public:
                           &MonkeyRules::atMostOneTool, &MonkeyRules::modelNamesTheHostedTool,
                           &MonkeyRules::imageViewModeIsTheTools, &MonkeyRules::moveHandleInReach,
                           &MonkeyRules::undoRedoMatchHistory, &MonkeyRules::menusComeBack,
-                          &MonkeyRules::clickRingsGoAway}) {
+                          &MonkeyRules::clickRingsGoAway, &MonkeyRules::releaseEndsEveryDrag}) {
             if (std::optional<std::string> broken = (this->*rule)())
                 return broken;
         }
@@ -252,6 +255,35 @@ private:
         }
         std::erase_if(rings_, [](const auto& entry) { return entry.second.object.expired(); });
         return std::nullopt;
+    }
+
+    // Once the pointer is up nothing follows it: no dragged object, slider or crop handle.
+    std::optional<std::string> releaseEndsEveryDrag() {
+        if (h_.stage->isPointerDown())
+            return std::nullopt;
+        if (const DisplayObject* dragged = h_.stage->draggedObject())
+            return "the pointer is up, yet " + ::className(*dragged) + " is still dragged";
+        if (const DisplayObject* slider = findUnder(*h_.stage, [](const DisplayObject& object) {
+                auto* slider = dynamic_cast<const lumeno::components::Slider*>(&object);
+                return slider && slider->isDragging();
+            }))
+            return "the pointer is up, yet a slider still follows it at " + std::to_string(slider->x());
+        if (mainView().imageView()->cropLayer()->dragging())
+            return std::string("the pointer is up, yet the crop window or a handle still follows it");
+        return std::nullopt;
+    }
+
+    template <class Predicate>
+    static const DisplayObject* findUnder(const DisplayObject& object, const Predicate& matches) {
+        if (matches(object))
+            return &object;
+        if (auto* container = dynamic_cast<const platform::display::Container*>(&object)) {
+            for (const auto& child : container->children()) {
+                if (const DisplayObject* found = findUnder(*child, matches))
+                    return found;
+            }
+        }
+        return nullptr;
     }
 
     // The menus slide in over 600 ms, after a tool's own slide or a dialog's close.
