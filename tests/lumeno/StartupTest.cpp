@@ -4,8 +4,11 @@
 #include "lumeno/view/SaveMenu.h"
 #include "lumeno/view/ToolsMenu.h"
 #include "lumeno/view/WelcomeView.h"
+#include "platform/services/FileWriter.h"
 #include "support/AppHarness.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using lumeno::events::ToolDialogEvent;
@@ -86,4 +89,22 @@ TEST(Startup, DiscardClearsTheToolAndKeepsTheHistory) {
     EXPECT_FALSE(h.model().currentTool());
     EXPECT_EQ(h.model().currentBitmap(), original);
     EXPECT_EQ(h.model().bitmapHistory().size(), 1u);
+}
+
+// Writes killed halfway in an earlier run left their temporary files beside the settings and the
+// saved photos.
+TEST(Startup, RemovesWhatInterruptedWritesLeftInTheSettingsAndPhotoFolders) {
+    using platform::services::FileWriter;
+    const QStringList leftovers{".data.dat.0123abcd.part", ".analytics.id.89abcdef.part"};
+    AppHarness h(1024, 768, 160, {}, [&](lumeno::Services& services) {
+        for (const QString& name : leftovers)
+            ASSERT_TRUE(FileWriter::write(QDir(services.settingsFolder).filePath(name), "half").ok);
+        ASSERT_TRUE(QDir().mkpath(services.photoFolder));
+        for (const char* name : {".LMN-1.png.0123abcd.part", "LMN-1.png"})
+            ASSERT_TRUE(FileWriter::write(QDir(services.photoFolder).filePath(name), "photo").ok);
+    });
+    for (const QString& name : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(QDir(h.settingsFolder).filePath(name))) << name.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(QDir(h.settingsFolder).filePath("data.dat")));
+    EXPECT_EQ(QDir(h.photoFolder).entryList(QDir::Files | QDir::Hidden), QStringList{"LMN-1.png"});
 }

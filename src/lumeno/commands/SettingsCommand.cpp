@@ -9,15 +9,9 @@ using lumeno::data::SaveData;
 using lumeno::data::SettingsFile;
 using lumeno::events::SettingsEvent;
 
-namespace {
-SettingsFile settingsFile(const Services& services) {
-    return services.settingsFolder.isEmpty() ? SettingsFile() : SettingsFile(services.settingsFolder);
-}
-} // namespace
-
 void SettingsCommand::execute() {
     const bool loading = event().type() == SettingsEvent::LOAD;
-    if (loading && settingsFile(services()).exists()) {
+    if (loading && SettingsFile(services().settingsFolder).exists()) {
         load();
     } else if (event().type() == SettingsEvent::SAVE) {
         save();
@@ -29,7 +23,7 @@ void SettingsCommand::execute() {
 
 // A damaged file is ignored: the model keeps what it has and the next save replaces the file.
 void SettingsCommand::load() {
-    std::optional<SaveData> data = settingsFile(services()).load();
+    std::optional<SaveData> data = SettingsFile(services().settingsFolder).load();
     if (!data)
         return;
     model().initToken = data->initToken;
@@ -45,7 +39,7 @@ void SettingsCommand::save() {
     data.loadCount = model().loadCount;
     data.reviewPrompt = model().reviewPrompt;
     data.initToken = model().initToken;
-    settingsFile(services()).save(data);
+    SettingsFile(services().settingsFolder).save(data);
 }
 
 void SettingsCommand::reportInstall() {

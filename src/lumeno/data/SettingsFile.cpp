@@ -9,10 +9,11 @@
 
 namespace lumeno::data {
 
-SettingsFile::SettingsFile()
-    : SettingsFile(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)) {}
+SettingsFile::SettingsFile() : SettingsFile(QString()) {}
 
-SettingsFile::SettingsFile(const QString& folder) : folder_(folder) {}
+SettingsFile::SettingsFile(const QString& folder)
+    : folder_(folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : folder) {
+}
 
 QString SettingsFile::path() const {
     return QDir(folder_).filePath(FILE_NAME);

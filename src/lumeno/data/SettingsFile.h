@@ -18,8 +18,10 @@ public:
 
     // In QStandardPaths' application data folder.
     SettingsFile();
+    // An empty folder is that folder too.
     explicit SettingsFile(const QString& folder);
 
+    const QString& folder() const { return folder_; }
     QString path() const;
     bool exists() const;
     // None when the file is missing, unreadable or damaged.

@@ -109,11 +109,6 @@ void PhotoExport::startEncoding() {
 
 namespace {
 
-std::optional<QString> photoFolder(const Services& services) {
-    return services.photoFolder.isEmpty() ? utils::Devices::cameraRoll()
-                                          : std::optional(services.photoFolder);
-}
-
 // The PNG file image, carrying the recipe that made the photo without the user's file.
 QByteArray encodeWithRecipe(const raster::BitmapData& photo, const std::optional<recipe::Recipe>& recipe) {
     const QByteArray png = platform::services::PhotoWriter::encode(photo);
@@ -178,6 +173,11 @@ void PhotoExport::finishWhenBothDone() {
         return;
     }
     completeSave(outcome.source);
+}
+
+std::optional<QString> PhotoExport::photoFolder(const Services& services) {
+    return services.photoFolder.isEmpty() ? utils::Devices::cameraRoll()
+                                          : std::optional<QString>(services.photoFolder);
 }
 
 void PhotoExport::closeSaveDialog() {

@@ -5,8 +5,11 @@
 #include "platform/services/photo/RecipeRender.h"
 #include "raster/BitmapData.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform::display {
 class DisplayObject;
@@ -61,6 +64,8 @@ public:
     // downscale factor); does nothing without a photo or while a save is encoding.
     void showSaveDialog(double originalScale);
     bool isEncoding() const;
+    // Where saved photos go: the services' folder, or the device's; none where there is neither.
+    static std::optional<QString> photoFolder(const Services& services);
 
 private:
     // What the render and write away from the UI thread ended with.

@@ -184,8 +184,12 @@ void MainView::listenToTool() {
 void MainView::closeTool() {
     if (!currentTool_)
         return;
-    if (!currentToolIsPanel_ && currentTool_->x() != PADDING)
+    // A dialog still sliding in was never left anywhere: the place it passed through may be off
+    // screen, and the next dialog would open there.
+    const bool resting = !toolSlide_ || !toolSlide_->isRunning();
+    if (!currentToolIsPanel_ && resting && currentTool_->x() != PADDING)
         previousToolPoint_ = QPointF(currentTool_->x(), currentTool_->y());
+    toolSlide_.reset();
     for (platform::events::ListenerId id : toolListeners_)
         currentTool_->removeEventListener(id);
     toolListeners_.clear();
@@ -206,6 +210,8 @@ void MainView::placeSidePanel(bool slideIn) {
     }
 }
 
+// A dialog taller than the window is pushed up only as far as the window's top edge, which
+// keeps its title and move handle on screen, so that it can be dragged to show the rest.
 void MainView::placeDialog() {
     AbstractView& tool = *currentTool_;
     if (previousToolPoint_) {
@@ -213,18 +219,17 @@ void MainView::placeDialog() {
         if (tool.x() + tool.width() > viewWidth())
             tool.setX(viewWidth() - tool.width());
         if (tool.y() + tool.height() > viewHeight())
-            tool.setY(viewHeight() - tool.height());
+            tool.setY(std::max(viewHeight() - tool.height(), std::min(tool.y(), 0.0)));
         return;
     }
-    tool.setPosition(-tool.width() - 100, viewHeight() - tool.height() - PADDING);
+    tool.setPosition(-tool.width() - 100, std::max(viewHeight() - tool.height() - PADDING, 0.0));
     slide(currentTool_, PADDING);
 }
 
 void MainView::slide(const std::shared_ptr<AbstractView>& tool, double toX) {
-    auto tween = std::make_unique<Tween>(clock_, tool, &DisplayObject::x, &DisplayObject::setX, TOOL_SLIDE_MS,
+    toolSlide_ = std::make_unique<Tween>(clock_, tool, &DisplayObject::x, &DisplayObject::setX, TOOL_SLIDE_MS,
                                          easing::quadraticOut);
-    tween->start(toX);
-    clock_.adopt(std::move(tween));
+    toolSlide_->start(toX);
 }
 
 void MainView::updateToolDragRectangle() {

@@ -95,6 +95,8 @@ private:
     ToolBuilder testToolBuilder_;
     std::unique_ptr<platform::motion::Tween> toolsMenuTween_;
     std::unique_ptr<platform::motion::Tween> saveMenuTween_;
+    // The hosted tool's slide onto the screen.
+    std::unique_ptr<platform::motion::Tween> toolSlide_;
 };
 
 } // namespace lumeno::view

@@ -21,12 +21,18 @@ void MainViewMediator::onRegister() {
     if (platform::display::Stage* stage = view().stage())
         listenTo(*stage, DisplayEvents::RESIZE, [this](Event&) { resize(); });
 
+    // A new picture (an undo, a photo opened or dropped while a tool slides in) ends the tool
+    // that worked on the old one, in the model too, or choosing that tool again would do nothing.
     listenToBus<ModelEvent>(ModelEvent::BITMAP_CHANGED, [this](ModelEvent&) {
         view().welcomeView()->setVisible(false);
+        model().setCurrentTool(std::nullopt);
         view().showTool(std::nullopt);
     });
-    listenToBus<ModelEvent>(ModelEvent::TOOL_CHANGED,
-                            [this](ModelEvent&) { view().showTool(model().currentTool()); });
+    listenToBus<ModelEvent>(ModelEvent::TOOL_CHANGED, [this](ModelEvent&) {
+        if (view().currentTool())
+            showPhoto();
+        view().showTool(model().currentTool());
+    });
 
     listenToView<ToolDialogEvent>(ToolDialogEvent::APPLY, [this](ToolDialogEvent& event) {
         if (event.step)
@@ -55,12 +61,16 @@ void MainViewMediator::layOut() {
 
 void MainViewMediator::resize() {
     layOut();
-    if (hostedToolClosesOnResize()) {
+    if (hostedToolClosesOnResize())
         model().setCurrentTool(std::nullopt);
-        view().imageView()->setMode(ImageView::NORMAL_MODE);
-        // The rotation tool leaves its last turned preview on display; the photo is unchanged.
-        view().imageView()->setBitmapData(model().currentBitmap());
-    }
+}
+
+// A tool that ends without its own outcome (another tool chosen while the menus slide away, a
+// new size, a new picture) leaves its mode and its preview on the image view: the rotation its
+// turned picture, the others their working copy, which the next tool would take for the photo.
+void MainViewMediator::showPhoto() {
+    view().imageView()->setMode(ImageView::NORMAL_MODE);
+    view().imageView()->setBitmapData(model().currentBitmap());
 }
 
 bool MainViewMediator::hostedToolClosesOnResize() {

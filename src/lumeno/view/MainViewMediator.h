@@ -23,6 +23,7 @@ public:
 private:
     void layOut();
     void resize();
+    void showPhoto();
     bool hostedToolClosesOnResize();
 
     std::unique_ptr<platform::motion::Timer> menuTimer_;

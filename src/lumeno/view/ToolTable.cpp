@@ -38,17 +38,23 @@ using Host = ToolRow::Host;
 
 namespace {
 
+// The factories made per tool class are lambdas, not function templates: GCC 12 with
+// -fsanitize=undefined cannot compare a function template's address in a constant expression,
+// which the checks of the table below do.
+
 // Tools that preview into a copy of the displayed bitmap.
 template <class Tool>
-std::shared_ptr<AbstractView> overDisplay(FrameClock& clock, const std::shared_ptr<ImageView>& imageView) {
+constexpr ToolRow::Factory overDisplay =
+    [](FrameClock& clock, const std::shared_ptr<ImageView>& imageView) -> std::shared_ptr<AbstractView> {
     return std::make_shared<Tool>(clock, imageView->bitmap());
-}
+};
 
 // Tools that mark or reshape the photo on the image view itself.
 template <class Tool>
-std::shared_ptr<AbstractView> onImageView(FrameClock& clock, const std::shared_ptr<ImageView>& imageView) {
+constexpr ToolRow::Factory onImageView =
+    [](FrameClock& clock, const std::shared_ptr<ImageView>& imageView) -> std::shared_ptr<AbstractView> {
     return std::make_shared<Tool>(clock, imageView);
-}
+};
 
 // The rotation turns the image component itself, so it shows its preview in place.
 std::shared_ptr<AbstractView> rotation(FrameClock& clock, const std::shared_ptr<ImageView>& imageView) {

@@ -9,7 +9,9 @@ namespace platform::services {
 // that a failed write is always reported and never costs the file that was there before: the
 // bytes go into a temporary file beside the target, every write, the flush to disk and the
 // close are checked, and only then is the temporary file renamed over the target. A FIFO or a
-// character device named as the target is written to directly instead, never replaced.
+// character device named as the target is written to directly instead, never replaced. A process
+// killed halfway leaves its temporary file behind, never a torn target; removeLeftovers() clears
+// such files at the next start.
 class FileWriter {
 public:
     // Temporary files are named "." + the target's name + "." + eight hex digits + this.
@@ -23,6 +25,12 @@ public:
 
     // Replaces path with bytes, following a symbolic link to its target. The folder must exist.
     static Result write(const QString& path, QByteArrayView bytes);
+    // Deletes the temporary files that writes in folder left behind when their process died: only
+    // regular files named exactly as write() names them, and none that a write still running (in
+    // this process or another) holds. Returns how many were deleted; a missing folder has none.
+    static int removeLeftovers(const QString& folder);
+    // Whether a file name is one write() gives its temporary files.
+    static bool isTemporaryName(const QString& fileName);
     // Makes a write beyond the process's file size limit fail with EFBIG instead of killing the
     // process with SIGXFSZ, so that it reaches the same error path as a full disk.
     static void ignoreFileSizeSignal();

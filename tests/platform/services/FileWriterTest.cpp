@@ -10,7 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -95,6 +101,67 @@ TEST_F(FileWriterTest, AWriteBeyondTheRoomLeftFailsAndKeepsTheOldFileByteForByte
         EXPECT_EQ(contents(target), old);
         EXPECT_EQ(entries(), QStringList{"data.dat"});
     }
+}
+
+TEST_F(FileWriterTest, NamesItsTemporaryFilesOnlyOneWay) {
+    for (const char* name : {".data.dat.0123abcd.part", ".LMN-1.png.ffffffff.part", "..x.00000000.part"})
+        EXPECT_TRUE(FileWriter::isTemporaryName(QString::fromLatin1(name))) << name;
+    for (const char* name : {"data.dat.0123abcd.part", "..0123abcd.part", ".data.dat.0123ABCD.part",
+                             ".data.dat.0123abc.part", ".data.dat.0123abcde.part", ".data.dat.0123abcd.part~",
+                             ".data.dat.0123abcg.part", ".data.dat.0123abcd.partial", "data.dat"})
+        EXPECT_FALSE(FileWriter::isTemporaryName(QString::fromLatin1(name))) << name;
+}
+
+// What a killed write leaves goes; everything else in the folder stays, whatever its kind.
+TEST_F(FileWriterTest, RemovesLeftoverTemporaryFilesAndNothingElse) {
+    ASSERT_TRUE(FileWriter::write(path("data.dat"), "kept").ok);
+    ASSERT_TRUE(FileWriter::write(path(".data.dat.0123abcd.part"), "leftover").ok);
+    ASSERT_TRUE(FileWriter::write(path(".LMN-2.png.89abcdef.part"), "").ok);
+    ASSERT_TRUE(FileWriter::write(path(".notes.txt.0123ABCD.part"), "a user's file").ok);
+    ASSERT_TRUE(QDir(root_.path()).mkdir(".folder.0123abcd.part"));
+    ASSERT_TRUE(QFile::link(path("data.dat"), path(".link.0123abcd.part")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(".fifo.0123abcd.part")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(root_.path()).mkdir("inner"));
+    ASSERT_TRUE(FileWriter::write(path("inner/.data.dat.0123abcd.part"), "another folder's").ok);
+
+    EXPECT_EQ(FileWriter::removeLeftovers(root_.path()), 2);
+    EXPECT_EQ(entries(), (QStringList{".fifo.0123abcd.part", ".folder.0123abcd.part", ".link.0123abcd.part",
+                                      ".notes.txt.0123ABCD.part", "data.dat", "inner"}));
+    EXPECT_EQ(contents(path("data.dat")), "kept");
+    EXPECT_TRUE(QFileInfo::exists(path("inner/.data.dat.0123abcd.part")));
+    EXPECT_EQ(FileWriter::removeLeftovers(path("missing")), 0);
+}
+
+// Another process still writing holds its temporary file locked, as write() does.
+TEST_F(FileWriterTest, LeavesATemporaryFileThatAWriteStillHolds) {
+    const QByteArray held = QFile::encodeName(path(".data.dat.0123abcd.part"));
+    const int fd = ::open(held.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    EXPECT_EQ(FileWriter::removeLeftovers(root_.path()), 0);
+    EXPECT_TRUE(QFileInfo::exists(path(".data.dat.0123abcd.part")));
+    ::close(fd);
+    EXPECT_EQ(FileWriter::removeLeftovers(root_.path()), 1);
+    EXPECT_TRUE(entries().isEmpty());
+}
+
+// A clean-up at the start of a second instance must not take the file the first is writing,
+// which would fail its save.
+TEST_F(FileWriterTest, ACleanUpRunningBesideWritesNeverCostsOne) {
+    std::atomic<bool> writing = true;
+    std::thread cleaner([&] {
+        while (writing)
+            FileWriter::removeLeftovers(root_.path());
+    });
+    const QByteArray big = pattern(4 * 1024 * 1024);
+    int failures = 0;
+    for (int i = 0; i < 40; ++i)
+        failures += !FileWriter::write(path("photo.png"), big).ok;
+    writing = false;
+    cleaner.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(contents(path("photo.png")), big);
+    EXPECT_EQ(entries(), QStringList{"photo.png"});
 }
 
 } // namespace
