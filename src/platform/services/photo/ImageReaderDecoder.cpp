@@ -1,6 +1,7 @@
 #include "platform/services/photo/ImageReaderDecoder.h"
 
 #include "platform/services/photo/ImageBitmap.h"
+#include "platform/services/photo/PngChunks.h"
 
 #include <QImage>
 
@@ -14,6 +15,10 @@ ImageReaderDecoder::ImageReaderDecoder(const QByteArray& bytes) : bytes_(bytes),
 }
 
 bool ImageReaderDecoder::readHeader() {
+    if (PngChunks::isPng(bytes_) && !PngChunks::lengthsFit(bytes_)) {
+        errorString_ = QStringLiteral("the file is damaged (a PNG chunk runs past its end)");
+        return false;
+    }
     if (!reader_.canRead()) {
         errorString_ = QStringLiteral("not a picture format that can be read");
         return false;

@@ -9,8 +9,9 @@
 
 namespace platform::services {
 
-// Decodes every other format Qt's image plugins read (PNG, WebP, BMP, GIF, TIFF, CMYK JPEG) at
-// full size, as stored: no EXIF turn is applied here.
+// Decodes every format other than JPEG that Qt's image plugins read (PNG, BMP, GIF, SVG, the
+// netpbm formats and whatever plugins are installed) at full size, as stored: no EXIF turn is
+// applied here.
 class ImageReaderDecoder {
 public:
     // Qt refuses larger allocations by itself; room for 100 megapixels at 8 bytes a pixel.
@@ -22,7 +23,7 @@ public:
     ImageReaderDecoder& operator=(const ImageReaderDecoder&) = delete;
 
     // Finds the format and, where the format states it before the pixels, the size. False when
-    // no plugin reads the data.
+    // no plugin reads the data, or for a PNG whose chunks claim more bytes than it has.
     bool readHeader();
     // The stored size, or 0 × 0 when the format tells it only by decoding.
     int width() const { return size_.width(); }

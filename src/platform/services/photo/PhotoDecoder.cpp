@@ -4,8 +4,9 @@
 #include "platform/services/photo/ExifOrientation.h"
 #include "platform/services/photo/ImageReaderDecoder.h"
 #include "platform/services/photo/JpegDecoder.h"
+#include "platform/services/photo/PhotoFile.h"
 
-#include <QFile>
+#include <QSize>
 
 #include <new>
 #include <optional>
@@ -16,7 +17,22 @@ namespace {
 
 using tools::ImportScaling;
 
-constexpr int JPEG_SIGNATURE_LENGTH = 3;
+// What a caller wants of the stored picture: the import's copy for a stage, or, with no stage,
+// the picture as stored, full size and not turned.
+struct Target {
+    std::optional<QSize> stage;
+
+    double scaleFor(int width, int height) const {
+        if (!stage)
+            return 1;
+        return ImportScaling::scaleFor(width, height, ImportScaling::maxPx(stage->width(), stage->height()));
+    }
+    int orientationFrom(const QByteArray& exif) const {
+        if (!stage)
+            return ExifOrientation::UPRIGHT;
+        return ExifOrientation::read(exif).value_or(ExifOrientation::UPRIGHT);
+    }
+};
 
 bool tooLarge(int width, int height) {
     return static_cast<long long>(width) * height > PhotoDecoder::MAX_PIXELS;
@@ -26,31 +42,23 @@ DecodedPhoto tooLargeFailure() {
     return DecodedPhoto::failure(QStringLiteral("the photo has more than 100 megapixels"));
 }
 
-double scaleFor(int width, int height, int stageWidth, int stageHeight) {
-    return ImportScaling::scaleFor(width, height, ImportScaling::maxPx(stageWidth, stageHeight));
-}
-
-// None when libjpeg cannot give RGB pixels (CMYK and YCCK files): Qt, which knows their
-// inverted channels, reads those.
-std::optional<DecodedPhoto> decodeJpeg(JpegDecoder& decoder, int stageWidth, int stageHeight) {
+DecodedPhoto decodeJpeg(const QByteArray& bytes, const Target& target) {
+    JpegDecoder decoder(bytes);
     if (!decoder.readHeader())
         return DecodedPhoto::failure(decoder.errorString());
-    if (!decoder.hasRgbOutput())
-        return std::nullopt;
     const int width = decoder.width();
     const int height = decoder.height();
     if (tooLarge(width, height))
         return tooLargeFailure();
-    const double scale = scaleFor(width, height, stageWidth, stageHeight);
+    const double scale = target.scaleFor(width, height);
     raster::BitmapPtr decoded =
         decoder.read(static_cast<int>(width * scale), static_cast<int>(height * scale));
     if (!decoded)
         return DecodedPhoto::failure(decoder.errorString());
-    const int orientation = ExifOrientation::read(decoder.exif()).value_or(ExifOrientation::UPRIGHT);
-    return DecodedPhoto(std::move(decoded), width, height, orientation, scale);
+    return {std::move(decoded), width, height, target.orientationFrom(decoder.exif()), scale};
 }
 
-DecodedPhoto decodeOther(const QByteArray& bytes, int stageWidth, int stageHeight) {
+DecodedPhoto decodeOther(const QByteArray& bytes, const Target& target) {
     ImageReaderDecoder decoder(bytes);
     if (!decoder.readHeader())
         return DecodedPhoto::failure(decoder.errorString());
@@ -64,44 +72,36 @@ DecodedPhoto decodeOther(const QByteArray& bytes, int stageWidth, int stageHeigh
     // Some formats tell their size only by decoding.
     if (tooLarge(width, height))
         return tooLargeFailure();
-    const int orientation = ExifOrientation::read(bytes).value_or(ExifOrientation::UPRIGHT);
-    return {std::move(decoded), width, height, orientation, scaleFor(width, height, stageWidth, stageHeight)};
+    return {std::move(decoded), width, height, target.orientationFrom(bytes), target.scaleFor(width, height)};
 }
 
-DecodedPhoto outOfMemory() {
-    return DecodedPhoto::failure(QStringLiteral("not enough memory for the photo"));
+DecodedPhoto decodeBytes(const QByteArray& bytes, const Target& target) {
+    try {
+        return JpegDecoder::isJpeg(bytes) ? decodeJpeg(bytes, target) : decodeOther(bytes, target);
+    } catch (const std::bad_alloc&) {
+        return DecodedPhoto::failure(QStringLiteral("not enough memory for the photo"));
+    }
+}
+
+DecodedPhoto decodeFile(const QString& path, const Target& target) {
+    const PhotoFile file = PhotoFile::read(path);
+    if (!file.isValid())
+        return DecodedPhoto::failure(file.errorString());
+    return decodeBytes(file.bytes(), target);
 }
 
 } // namespace
 
 DecodedPhoto PhotoDecoder::decode(const QString& path, int stageWidth, int stageHeight) {
-    try {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return DecodedPhoto::failure(file.errorString());
-        if (JpegDecoder::isJpeg(file.read(JPEG_SIGNATURE_LENGTH))) {
-            JpegDecoder decoder(path);
-            if (std::optional<DecodedPhoto> photo = decodeJpeg(decoder, stageWidth, stageHeight))
-                return std::move(*photo);
-        }
-        file.seek(0);
-        return decodeOther(file.readAll(), stageWidth, stageHeight);
-    } catch (const std::bad_alloc&) {
-        return outOfMemory();
-    }
+    return decodeFile(path, {QSize(stageWidth, stageHeight)});
 }
 
 DecodedPhoto PhotoDecoder::decode(const QByteArray& bytes, int stageWidth, int stageHeight) {
-    try {
-        if (JpegDecoder::isJpeg(bytes)) {
-            JpegDecoder decoder(bytes);
-            if (std::optional<DecodedPhoto> photo = decodeJpeg(decoder, stageWidth, stageHeight))
-                return std::move(*photo);
-        }
-        return decodeOther(bytes, stageWidth, stageHeight);
-    } catch (const std::bad_alloc&) {
-        return outOfMemory();
-    }
+    return decodeBytes(bytes, {QSize(stageWidth, stageHeight)});
+}
+
+DecodedPhoto PhotoDecoder::decodeAsStored(const QString& path) {
+    return decodeFile(path, {});
 }
 
 void PhotoDecoder::sharpen(raster::BitmapData& photo, double originalScale) {
