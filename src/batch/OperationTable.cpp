@@ -2,6 +2,7 @@
 
 #include "batch/ImageFile.h"
 #include "batch/ImportOperation.h"
+#include "batch/PngSides.h"
 #include "picture/geom/ColorMatrix.h"
 #include "picture/tools/BlemishRemoval.h"
 #include "picture/tools/BrightnessContrast.h"
@@ -170,6 +171,7 @@ BatchOperation crop(const ValueParser& parser, std::optional<std::string_view> a
     const int y = parser.integer(values[1]);
     const auto [width, height] =
         parser.size(std::string(values[2]) + "x" + std::string(values[3]), ImageFile::MAX_PIXELS);
+    PngSides::check(width, height);
     return {"crop", [=](BitmapPtr& bitmap) { bitmap = tools::Crop::crop(*bitmap, x, y, width, height); }};
 }
 
@@ -228,6 +230,7 @@ BatchOperation effects(const ValueParser& parser, std::optional<std::string_view
 
 BatchOperation resize(const ValueParser& parser, std::optional<std::string_view> argument) {
     const auto [width, height] = parser.size(*argument, ImageFile::MAX_PIXELS);
+    PngSides::check(width, height);
     return {"resize",
             [=](BitmapPtr& bitmap) { bitmap = tools::ExportScaling::resample(*bitmap, width, height); }};
 }

@@ -17,8 +17,8 @@ void addLine(std::string& text, std::string_view left, std::string_view help) {
 
 std::string UsageText::text() {
     std::string text = "usage: lumeno-batch INPUT OUTPUT [OPERATION ...] [--threads N] [--time]\n\n"
-                       "Reads INPUT (any picture Qt reads, as stored), runs the operations left to right\n"
-                       "and writes OUTPUT as an 8-bit RGBA PNG.\n\nOperations:\n";
+                       "Reads INPUT (a regular file, any picture Qt reads, as stored), runs the operations\n"
+                       "left to right and writes OUTPUT as an 8-bit RGBA PNG.\n\nOperations:\n";
     for (const OptionDefinition& definition : OperationTable::all())
         addLine(text, std::string(definition.option) + " " + std::string(definition.argumentHint),
                 definition.help);
@@ -29,7 +29,8 @@ std::string UsageText::text() {
     addLine(text, "--threads N", "split large pictures over N threads (the bytes out stay the same)");
     addLine(text, "--time", "print each operation's name and milliseconds to stderr");
     addLine(text, "--help", "show this text");
-    text += "\nExit status: 0 done, 2 bad argument, 3 unreadable input or unwritable output.\n";
+    text += "\nExit status: 0 done, 2 bad argument, 3 unreadable input or unwritable output,\n"
+            "4 not enough memory or other system resources.\n";
     return text;
 }
 
