@@ -174,6 +174,24 @@ inline Floats channelLanes(Words v, int shift) {
     return __builtin_convertvector(__builtin_convertvector((v >> shift) & 0xFFu, Ints), Floats);
 }
 
+// The first and the second taps of target pixels 0..7 from the pairs as acrossLanes() loads
+// them. GCC and clang spell the same two-vector shuffle differently.
+inline Floats firstTaps(Floats low, Floats high) {
+#if defined(__clang__)
+    return __builtin_shufflevector(low, high, 0, 2, 8, 10, 4, 6, 12, 14);
+#else
+    return __builtin_shuffle(low, high, Ints{0, 2, 8, 10, 4, 6, 12, 14});
+#endif
+}
+
+inline Floats secondTaps(Floats low, Floats high) {
+#if defined(__clang__)
+    return __builtin_shufflevector(low, high, 1, 3, 9, 11, 5, 7, 13, 15);
+#else
+    return __builtin_shuffle(low, high, Ints{1, 3, 9, 11, 5, 7, 13, 15});
+#endif
+}
+
 // The pairs go in so that one shuffle within each 128-bit half picks the first taps of target
 // pixels 0..7 in order, and another the second taps.
 inline PremultipliedLanes acrossLanes(const std::uint32_t* row, const int* pair, Floats w) {
@@ -183,10 +201,8 @@ inline PremultipliedLanes acrossLanes(const std::uint32_t* row, const int* pair,
                         pairAt(row, pair[7])};
     // As floats, so that each pick is one vshufps.
     const Floats lowLanes = reinterpret_cast<Floats>(low), highLanes = reinterpret_cast<Floats>(high);
-    const Words first =
-        reinterpret_cast<Words>(__builtin_shuffle(lowLanes, highLanes, Ints{0, 2, 8, 10, 4, 6, 12, 14}));
-    const Words second =
-        reinterpret_cast<Words>(__builtin_shuffle(lowLanes, highLanes, Ints{1, 3, 9, 11, 5, 7, 13, 15}));
+    const Words first = reinterpret_cast<Words>(firstTaps(lowLanes, highLanes));
+    const Words second = reinterpret_cast<Words>(secondTaps(lowLanes, highLanes));
     const Floats pA = __builtin_convertvector(__builtin_convertvector(first >> 24, Ints), Floats);
     const Floats qA = __builtin_convertvector(__builtin_convertvector(second >> 24, Ints), Floats);
     const Floats pa = pA / 255.0f;
