@@ -5,9 +5,26 @@
 
 #include <QImage>
 
+#include <algorithm>
+
 namespace platform::services {
 
-ImageReaderDecoder::ImageReaderDecoder(const QByteArray& bytes) : bytes_(bytes), buffer_(&bytes_) {
+namespace {
+
+// Megabytes for maxPixels at the depth of the format Qt announces, and at least four bytes a
+// pixel: the depth of formats that announce none (GIF), and room for the padding that rounds
+// each row of a one-bit or eight-bit picture up to whole 32-bit words.
+int allocationLimitMb(QImage::Format format, long long maxPixels) {
+    constexpr long long MIN_BITS = 32;
+    const long long bits = std::max<long long>(QImage::toPixelFormat(format).bitsPerPixel(), MIN_BITS);
+    constexpr long long MEGABYTE = 1024 * 1024;
+    return static_cast<int>((maxPixels * bits / 8 + MEGABYTE - 1) / MEGABYTE);
+}
+
+} // namespace
+
+ImageReaderDecoder::ImageReaderDecoder(const QByteArray& bytes, long long maxPixels)
+    : bytes_(bytes), buffer_(&bytes_), maxPixels_(maxPixels) {
     buffer_.open(QIODevice::ReadOnly);
     reader_.setDevice(&buffer_);
     reader_.setDecideFormatFromContent(true);
@@ -28,7 +45,7 @@ bool ImageReaderDecoder::readHeader() {
 }
 
 raster::BitmapPtr ImageReaderDecoder::read() {
-    QImageReader::setAllocationLimit(ALLOCATION_LIMIT_MB);
+    QImageReader::setAllocationLimit(allocationLimitMb(reader_.imageFormat(), maxPixels_));
     QImage image = reader_.read();
     if (image.isNull()) {
         errorString_ = reader_.errorString();

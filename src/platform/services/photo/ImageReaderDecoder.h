@@ -14,11 +14,10 @@ namespace platform::services {
 // applied here.
 class ImageReaderDecoder {
 public:
-    // Qt refuses larger allocations by itself; room for 100 megapixels at 8 bytes a pixel.
-    static constexpr int ALLOCATION_LIMIT_MB = 800;
-
-    // The bytes stay shared with the caller while the decoder lives.
-    explicit ImageReaderDecoder(const QByteArray& bytes);
+    // The bytes stay shared with the caller while the decoder lives. Qt is told to allocate no
+    // picture larger than maxPixels at the depth of the format it decodes to, so a small file
+    // that turns out larger than its header said is refused before its pixels are made.
+    ImageReaderDecoder(const QByteArray& bytes, long long maxPixels);
     ImageReaderDecoder(const ImageReaderDecoder&) = delete;
     ImageReaderDecoder& operator=(const ImageReaderDecoder&) = delete;
 
@@ -29,7 +28,8 @@ public:
     int width() const { return size_.width(); }
     int height() const { return size_.height(); }
 
-    // New: the whole picture in a transparent-capable bitmap; null when it cannot be decoded.
+    // New: the whole picture in a transparent-capable bitmap; null when it cannot be decoded or
+    // Qt would need more memory for it than maxPixels allow.
     raster::BitmapPtr read();
 
     QString errorString() const { return errorString_; }
@@ -38,6 +38,7 @@ private:
     QByteArray bytes_;
     QBuffer buffer_;
     QImageReader reader_;
+    long long maxPixels_;
     QSize size_;
     QString errorString_;
 };

@@ -59,7 +59,7 @@ DecodedPhoto decodeJpeg(const QByteArray& bytes, const Target& target) {
 }
 
 DecodedPhoto decodeOther(const QByteArray& bytes, const Target& target) {
-    ImageReaderDecoder decoder(bytes);
+    ImageReaderDecoder decoder(bytes, PhotoDecoder::MAX_PIXELS);
     if (!decoder.readHeader())
         return DecodedPhoto::failure(decoder.errorString());
     if (tooLarge(decoder.width(), decoder.height()))

@@ -1,6 +1,7 @@
 #include "JpegFixtures.h"
 #include "PhotoFixtures.h"
 
+#include "platform/services/photo/ImageReaderDecoder.h"
 #include "platform/services/photo/JpegDecoder.h"
 #include "platform/services/photo/PhotoDecoder.h"
 
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <future>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,6 +24,7 @@ namespace {
 using namespace jpeg_fixtures;
 using namespace photo_fixtures;
 using platform::services::DecodedPhoto;
+using platform::services::ImageReaderDecoder;
 using platform::services::PhotoDecoder;
 
 constexpr int STAGE_WIDTH = 1024;
@@ -133,6 +136,39 @@ TEST_F(DecoderHardeningTest, APngChunkLongerThanTheFileIsRefusedBeforeLibpngSees
             EXPECT_TRUE(decoded.errorString().contains("damaged")) << decoded.errorString().toStdString();
         }
     }
+}
+
+// A GIF whose screen is `screenWidth` wide and of no height, holding one frame of `width` x 1 at
+// row `top`: Qt tells its size from the frame alone, and decodes it as wide as the screen.
+QByteArray gifWiderThanItSays(int screenWidth, int top, int width) {
+    const auto little = [](int value) {
+        QByteArray bytes;
+        bytes.append(static_cast<char>(value & 0xFF));
+        bytes.append(static_cast<char>(value >> 8));
+        return bytes;
+    };
+    return "GIF89a" + little(screenWidth) + little(0) + QByteArray(3, '\0') + ',' + little(0) + little(top) +
+           little(width) + little(1) + QByteArray("\x10\x02\x02\x44\x01\x00;", 7);
+}
+
+// Found by the photo fuzzer: 26 bytes of GIF, said to be 391 x 18944, that Qt decodes to 7168 x
+// 18944, 135 megapixels, all made before the decoder could find them too many.
+TEST_F(DecoderHardeningTest, AGifLargerThanItSaysIsRefusedBeforeItsPixelsAreMade) {
+    const QByteArray small = gifWiderThanItSays(4000, 999, 10);
+    for (const auto& [maxPixels, opens] : {std::pair{1'000'000LL, false}, {10'000'000LL, true}}) {
+        SCOPED_TRACE(testing::Message() << "at most " << maxPixels << " pixels");
+        ImageReaderDecoder decoder(small, maxPixels);
+        ASSERT_TRUE(decoder.readHeader());
+        EXPECT_EQ(decoder.width() * decoder.height(), 10 * 1000);
+        const raster::BitmapPtr decoded = decoder.read();
+        EXPECT_EQ(decoded != nullptr, opens);
+        if (decoded) {
+            EXPECT_EQ(decoded->width(), 4000);
+            EXPECT_EQ(decoded->height(), 1000);
+        }
+    }
+    EXPECT_FALSE(
+        PhotoDecoder::decode(gifWiderThanItSays(7168, 18688, 391), STAGE_WIDTH, STAGE_HEIGHT).isValid());
 }
 
 // A picture with detail in every block, so each scan has coefficients to refine.
