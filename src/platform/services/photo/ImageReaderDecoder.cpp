@@ -13,10 +13,14 @@ namespace {
 
 // Megabytes for maxPixels at the depth of the format Qt announces, and at least four bytes a
 // pixel: the depth of formats that announce none (GIF), and room for the padding that rounds
-// each row of a one-bit or eight-bit picture up to whole 32-bit words.
-int allocationLimitMb(QImage::Format format, long long maxPixels) {
+// each row of a one-bit or eight-bit picture up to whole 32-bit words. A plugin that cannot read
+// the header may announce any number, so the format comes as a plain int and is checked.
+int allocationLimitMb(int format, long long maxPixels) {
     constexpr long long MIN_BITS = 32;
-    const long long bits = std::max<long long>(QImage::toPixelFormat(format).bitsPerPixel(), MIN_BITS);
+    const bool known = format > QImage::Format_Invalid && format < QImage::NImageFormats;
+    const long long bits =
+        known ? std::max<long long>(QImage::toPixelFormat(QImage::Format(format)).bitsPerPixel(), MIN_BITS)
+              : MIN_BITS;
     constexpr long long MEGABYTE = 1024 * 1024;
     return static_cast<int>((maxPixels * bits / 8 + MEGABYTE - 1) / MEGABYTE);
 }
@@ -45,7 +49,7 @@ bool ImageReaderDecoder::readHeader() {
 }
 
 raster::BitmapPtr ImageReaderDecoder::read() {
-    QImageReader::setAllocationLimit(allocationLimitMb(reader_.imageFormat(), maxPixels_));
+    QImageReader::setAllocationLimit(allocationLimitMb(static_cast<int>(reader_.imageFormat()), maxPixels_));
     QImage image = reader_.read();
     if (image.isNull()) {
         errorString_ = reader_.errorString();

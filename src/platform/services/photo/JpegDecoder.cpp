@@ -164,8 +164,8 @@ JpegDecoder::JpegDecoder(const QByteArray& bytes) : state_(std::make_unique<Stat
 JpegDecoder::~JpegDecoder() = default;
 
 bool JpegDecoder::isJpeg(const QByteArray& head) {
-    return head.size() >= 3 && static_cast<unsigned char>(head[0]) == 0xFF &&
-           static_cast<unsigned char>(head[1]) == 0xD8 && static_cast<unsigned char>(head[2]) == 0xFF;
+    return head.size() >= 2 && static_cast<unsigned char>(head[0]) == 0xFF &&
+           static_cast<unsigned char>(head[1]) == 0xD8;
 }
 
 bool JpegDecoder::readHeader() {

@@ -30,7 +30,8 @@ public:
     JpegDecoder(const JpegDecoder&) = delete;
     JpegDecoder& operator=(const JpegDecoder&) = delete;
 
-    // Whether data starts with a JPEG's start-of-image marker.
+    // Whether data starts with a JPEG's start-of-image marker. Qt's own JPEG reader takes all
+    // such data too, so every one is decoded here, whatever follows the marker.
     static bool isJpeg(const QByteArray& head);
 
     // Reads the markers before the image data. False when the data is not a readable JPEG.

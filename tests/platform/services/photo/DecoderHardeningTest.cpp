@@ -171,6 +171,21 @@ TEST_F(DecoderHardeningTest, AGifLargerThanItSaysIsRefusedBeforeItsPixelsAreMade
         PhotoDecoder::decode(gifWiderThanItSays(7168, 18688, 391), STAGE_WIDTH, STAGE_HEIGHT).isValid());
 }
 
+// Found by the photo fuzzer: Qt's JPEG reader takes data for a JPEG by its first two bytes, and
+// announces an uninitialised pixel format for "\xFF\xD8\xDC", which set Qt's allocation limit.
+TEST_F(DecoderHardeningTest, DataThatOnlyStartsLikeAJpegIsRefusedWhicheverDecoderSeesIt) {
+    const QByteArray startOnly("\xFF\xD8\xDC", 3);
+    EXPECT_FALSE(PhotoDecoder::decode(startOnly, STAGE_WIDTH, STAGE_HEIGHT).isValid());
+    ImageReaderDecoder qt(startOnly, PhotoDecoder::MAX_PIXELS);
+    EXPECT_FALSE(qt.readHeader() && qt.read());
+    // Everything after the start marker is libjpeg's to judge, which skips stray bytes.
+    const QByteArray photo = jpeg(flat(40, 30, 0x3366CC));
+    DecodedPhoto strayBytes =
+        PhotoDecoder::decode(photo.left(2) + "\x01\x02" + photo.mid(2), STAGE_WIDTH, STAGE_HEIGHT);
+    ASSERT_TRUE(strayBytes.isValid()) << strayBytes.errorString().toStdString();
+    EXPECT_TRUE(near(strayBytes.takeUpright()->getPixel(20, 15), 0xFF3366CCu, 6));
+}
+
 // A picture with detail in every block, so each scan has coefficients to refine.
 QImage detailed(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
