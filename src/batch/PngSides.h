@@ -3,8 +3,8 @@
 namespace batch {
 
 // What OUTPUT can hold: libpng writes no side longer than a million pixels. Every size the
-// command line asks for is checked at once, so a job never runs to its end only to find that
-// its picture cannot be written.
+// command line asks for is checked as it is read, so a job that asks for more never starts; the
+// size an input brings along is checked before the picture is written.
 class PngSides {
 public:
     static constexpr int MAX_SIDE = 1'000'000;
