@@ -67,13 +67,22 @@ bench:
 	@cmake --build $(BUILD) -j $(JOBS) --target lumeno-bench
 	@$(BUILD)/bench/lumeno-bench $(BENCH_ARGS)
 
+# Each target runs for FUZZ_SECONDS. Its new inputs go to build-fuzz/corpus/<target>, an input
+# that fails to build-fuzz/crash-* (or timeout-*, oom-*). The photo decoder also starts from the
+# seeds its build writes, and its inputs may grow to 64 KB, room for a progressive JPEG's many
+# scans. A decode may take all the memory the decoder's limits allow (100 megapixels), more than
+# libFuzzer's default of 2 GB under ASan.
 FUZZ_SECONDS ?= 60
+FUZZ_ENV := LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 QT_QPA_PLATFORM=offscreen
 fuzz:
 	@scripts/install-deps --fuzz
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz $(GENERATOR) -DLUMENO_FUZZ=ON >/dev/null
-	@cmake --build build-fuzz --target settings-fuzzer -j $(JOBS)
-	@mkdir -p build-fuzz/corpus
-	@build-fuzz/fuzz/settings-fuzzer -max_total_time=$(FUZZ_SECONDS) -dict=fuzz/settings.dict build-fuzz/corpus
+	@cmake --build build-fuzz --target settings-fuzzer photo-decoder-fuzzer -j $(JOBS)
+	@mkdir -p build-fuzz/corpus/settings build-fuzz/corpus/photo-decoder
+	@build-fuzz/fuzz/settings-fuzzer -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=build-fuzz/ \
+		-dict=fuzz/settings.dict build-fuzz/corpus/settings
+	@$(FUZZ_ENV) build-fuzz/fuzz/photo-decoder-fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=30 -rss_limit_mb=4096 \
+		-max_len=65536 -artifact_prefix=build-fuzz/ -dict=fuzz/photo.dict build-fuzz/corpus/photo-decoder build-fuzz/fuzz/photo-decoder-seeds
 
 clean:
 	@rm -rf build build-*

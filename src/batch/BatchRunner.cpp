@@ -4,6 +4,8 @@
 #include "batch/ArgumentParser.h"
 #include "batch/FileError.h"
 #include "batch/ImageFile.h"
+#include "batch/PngSides.h"
+#include "batch/SilencedStderr.h"
 #include "batch/UprightImageFile.h"
 #include "batch/UsageText.h"
 #include "raster/ThreadPool.h"
@@ -11,6 +13,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <new>
+#include <system_error>
 
 namespace batch {
 
@@ -47,6 +51,13 @@ int BatchRunner::run(const std::vector<std::string>& words, std::ostream& out, s
     } catch (const FileError& error) {
         err << "lumeno-batch: " << error.what() << "\n";
         return FILE_PROBLEM;
+    } catch (const std::bad_alloc&) {
+        err << "lumeno-batch: not enough memory for the job\n";
+        return OUT_OF_RESOURCES;
+    } catch (const std::system_error& error) {
+        // The worker threads of a large picture, for one, may find no room for their stacks.
+        err << "lumeno-batch: not enough system resources for the job (" << error.what() << ")\n";
+        return OUT_OF_RESOURCES;
     }
 }
 
@@ -64,6 +75,10 @@ void BatchRunner::runJob(const BatchJob& job, std::ostream& err) {
         if (job.time)
             printTime(err, operation.name, std::chrono::steady_clock::now() - start);
     }
+    // An input can be wider than PNG allows and still within the pixel limit.
+    PngSides::check(bitmap->width(), bitmap->height());
+    // libpng reports a failure on stderr itself, beside the program's own line.
+    const SilencedStderr quiet;
     ImageFile::write(*bitmap, job.output);
 }
 

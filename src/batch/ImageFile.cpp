@@ -4,10 +4,10 @@
 #include "batch/SilencedStderr.h"
 #include "platform/services/FileWriter.h"
 #include "platform/services/photo/ImageBitmap.h"
+#include "platform/services/photo/PhotoDecoder.h"
 
 #include <QBuffer>
 #include <QImage>
-#include <QImageReader>
 #include <QImageWriter>
 
 namespace batch {
@@ -18,30 +18,15 @@ namespace {
     throw FileError(path + ": " + problem.toStdString());
 }
 
-bool tooLarge(QSize size) {
-    return static_cast<long long>(size.width()) * size.height() > ImageFile::MAX_PIXELS;
-}
-
 } // namespace
 
-QImage ImageFile::decode(const std::string& path) {
-    const SilencedStderr quiet;
-    QImageReader reader(QString::fromStdString(path));
-    reader.setAutoTransform(false);
-    // Qt's own limit (256 MB) would refuse pictures well below ours; ours is checked first.
-    QImageReader::setAllocationLimit(static_cast<int>(MAX_PIXELS * 8 / (1024 * 1024)));
-    if (reader.size().isValid() && tooLarge(reader.size()))
-        fail(path, "the picture has more than 100 megapixels");
-    QImage image = reader.read();
-    if (image.isNull())
-        fail(path, "cannot read the picture (" + reader.errorString() + ")");
-    if (tooLarge(image.size()))
-        fail(path, "the picture has more than 100 megapixels");
-    return image;
-}
-
 raster::BitmapPtr ImageFile::read(const std::string& path) {
-    raster::BitmapPtr bitmap = platform::services::ImageBitmap::fromImage(decode(path));
+    using platform::services::PhotoDecoder;
+    const SilencedStderr quiet;
+    platform::services::DecodedPhoto decoded = PhotoDecoder::decodeAsStored(QString::fromStdString(path));
+    if (!decoded.isValid())
+        fail(path, "cannot read the picture (" + decoded.errorString() + ")");
+    raster::BitmapPtr bitmap = decoded.takeUpright();
     if (!bitmap)
         fail(path, "not enough memory for the picture");
     return bitmap;

@@ -2,6 +2,7 @@
 
 #include "batch/ImageFile.h"
 #include "batch/ImportOperation.h"
+#include "batch/PngSides.h"
 #include "batch/RecipeOperation.h"
 #include "picture/geom/ColorMatrix.h"
 #include "picture/tools/BlemishRemoval.h"
@@ -151,6 +152,7 @@ BatchOperation crop(const ValueParser& parser, std::optional<std::string_view> a
     const int y = parser.integer(values[1]);
     const auto size =
         parser.size(std::string(values[2]) + "x" + std::string(values[3]), ImageFile::MAX_PIXELS);
+    PngSides::check(size.first, size.second);
     return {"crop",
             [=](BitmapPtr& bitmap) { bitmap = tools::Crop::crop(*bitmap, x, y, size.first, size.second); }};
 }
@@ -210,6 +212,7 @@ BatchOperation effects(const ValueParser& parser, std::optional<std::string_view
 
 BatchOperation resize(const ValueParser& parser, std::optional<std::string_view> argument) {
     const auto size = parser.size(*argument, ImageFile::MAX_PIXELS);
+    PngSides::check(size.first, size.second);
     return {"resize", [size](BitmapPtr& bitmap) {
                 bitmap = tools::ExportScaling::resample(*bitmap, size.first, size.second);
             }};

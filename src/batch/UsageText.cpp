@@ -16,10 +16,11 @@ void addLine(std::string& text, std::string_view left, std::string_view help) {
 } // namespace
 
 std::string UsageText::text() {
-    std::string text = "usage: lumeno-batch INPUT OUTPUT [OPERATION ...] [--threads N] [--time]\n\n"
-                       "Reads INPUT (any picture Qt reads, as stored; upright when a recipe is replayed),\n"
-                       "runs the operations left to right and writes OUTPUT as an 8-bit RGBA PNG.\n\n"
-                       "Operations:\n";
+    std::string text =
+        "usage: lumeno-batch INPUT OUTPUT [OPERATION ...] [--threads N] [--time]\n\n"
+        "Reads INPUT (a regular file, any picture Qt reads, as stored; upright when a recipe\n"
+        "is replayed), runs the operations left to right and writes OUTPUT as an 8-bit RGBA PNG.\n\n"
+        "Operations:\n";
     for (const OptionDefinition& definition : OperationTable::all())
         addLine(text, std::string(definition.option) + " " + std::string(definition.argumentHint),
                 definition.help);
@@ -31,7 +32,8 @@ std::string UsageText::text() {
     addLine(text, "--time", "print each operation's name and milliseconds to stderr");
     addLine(text, "--help", "show this text");
     text += "\nExit status: 0 done, 2 bad argument, 3 unreadable input or recipe file, or unwritable\n"
-            "output. A damaged recipe is a bad argument: no picture is read or written.\n";
+            "output, 4 not enough memory or other system resources. A damaged recipe is a bad\n"
+            "argument: no picture is read or written.\n";
     return text;
 }
 

@@ -50,14 +50,23 @@ void BitmapData::fillRect(const Rect& area, std::uint32_t argb) {
 }
 
 void BitmapData::copyPixels(const BitmapData& source, const Rect& sourceRect, Point destPoint) {
-    // Clip the source rectangle by both bitmaps, moving the destination with it.
+    // Clip the source rectangle by both bitmaps, moving the destination with it. The shift
+    // between the two corners can be twice as wide as an int, so it is reckoned in long long
+    // until the clipped corners, which lie inside the bitmaps, are known.
     Rect from = sourceRect.intersected(source.rect());
-    const int shiftX = destPoint.x - sourceRect.x;
-    const int shiftY = destPoint.y - sourceRect.y;
-    const Rect to = Rect{from.x + shiftX, from.y + shiftY, from.width, from.height}.intersected(rect());
-    if (to.isEmpty())
+    if (from.isEmpty())
         return;
-    from = {to.x - shiftX, to.y - shiftY, to.width, to.height};
+    const long long shiftX = static_cast<long long>(destPoint.x) - sourceRect.x;
+    const long long shiftY = static_cast<long long>(destPoint.y) - sourceRect.y;
+    const long long left = std::max(from.x + shiftX, 0LL);
+    const long long top = std::max(from.y + shiftY, 0LL);
+    const long long right = std::min(from.x + shiftX + from.width, static_cast<long long>(width_));
+    const long long bottom = std::min(from.y + shiftY + from.height, static_cast<long long>(height_));
+    if (right <= left || bottom <= top)
+        return;
+    const Rect to{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                  static_cast<int>(bottom - top)};
+    from = {static_cast<int>(left - shiftX), static_cast<int>(top - shiftY), to.width, to.height};
     const std::size_t bytes = static_cast<std::size_t>(to.width) * sizeof(std::uint32_t);
     // Within one bitmap, copy rows from the far side first so no row is overwritten before it
     // is read; memmove handles the overlap inside a row.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <limits>
 
 namespace raster {
 
@@ -11,10 +12,13 @@ struct Rect {
     int width = 0;
     int height = 0;
 
-    int right() const { return x + width; }
-    int bottom() const { return y + height; }
+    // Held at the int range where the sum is beyond it: such an edge lies outside every bitmap
+    // anyway, so clipping against one gives the same rectangle as the true edge would.
+    int right() const { return saturated(static_cast<long long>(x) + width); }
+    int bottom() const { return saturated(static_cast<long long>(y) + height); }
     bool isEmpty() const { return width <= 0 || height <= 0; }
 
+    // Never wider than either rectangle, so the result's size always fits.
     Rect intersected(const Rect& other) const {
         const int left = std::max(x, other.x);
         const int top = std::max(y, other.y);
@@ -26,6 +30,12 @@ struct Rect {
     }
 
     friend bool operator==(const Rect&, const Rect&) = default;
+
+private:
+    static int saturated(long long value) {
+        return static_cast<int>(
+            std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    }
 };
 
 } // namespace raster

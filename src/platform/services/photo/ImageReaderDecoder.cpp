@@ -1,12 +1,34 @@
 #include "platform/services/photo/ImageReaderDecoder.h"
 
 #include "platform/services/photo/ImageBitmap.h"
+#include "platform/services/photo/PngChunks.h"
 
 #include <QImage>
 
+#include <algorithm>
+
 namespace platform::services {
 
-ImageReaderDecoder::ImageReaderDecoder(const QByteArray& bytes) : bytes_(bytes), buffer_(&bytes_) {
+namespace {
+
+// Megabytes for maxPixels at the depth of the format Qt announces, and at least four bytes a
+// pixel: the depth of formats that announce none (GIF), and room for the padding that rounds
+// each row of a one-bit or eight-bit picture up to whole 32-bit words. A plugin that cannot read
+// the header may announce any number, so the format comes as a plain int and is checked.
+int allocationLimitMb(int format, long long maxPixels) {
+    constexpr long long MIN_BITS = 32;
+    const bool known = format > QImage::Format_Invalid && format < QImage::NImageFormats;
+    const long long bits =
+        known ? std::max<long long>(QImage::toPixelFormat(QImage::Format(format)).bitsPerPixel(), MIN_BITS)
+              : MIN_BITS;
+    constexpr long long MEGABYTE = 1024 * 1024;
+    return static_cast<int>((maxPixels * bits / 8 + MEGABYTE - 1) / MEGABYTE);
+}
+
+} // namespace
+
+ImageReaderDecoder::ImageReaderDecoder(const QByteArray& bytes, long long maxPixels)
+    : bytes_(bytes), buffer_(&bytes_), maxPixels_(maxPixels) {
     buffer_.open(QIODevice::ReadOnly);
     reader_.setDevice(&buffer_);
     reader_.setDecideFormatFromContent(true);
@@ -14,6 +36,10 @@ ImageReaderDecoder::ImageReaderDecoder(const QByteArray& bytes) : bytes_(bytes),
 }
 
 bool ImageReaderDecoder::readHeader() {
+    if (PngChunks::isPng(bytes_) && !PngChunks::lengthsFit(bytes_)) {
+        errorString_ = QStringLiteral("the file is damaged (a PNG chunk runs past its end)");
+        return false;
+    }
     if (!reader_.canRead()) {
         errorString_ = QStringLiteral("not a picture format that can be read");
         return false;
@@ -23,7 +49,7 @@ bool ImageReaderDecoder::readHeader() {
 }
 
 raster::BitmapPtr ImageReaderDecoder::read() {
-    QImageReader::setAllocationLimit(ALLOCATION_LIMIT_MB);
+    QImageReader::setAllocationLimit(allocationLimitMb(static_cast<int>(reader_.imageFormat()), maxPixels_));
     QImage image = reader_.read();
     if (image.isNull()) {
         errorString_ = reader_.errorString();

@@ -9,26 +9,27 @@
 
 namespace platform::services {
 
-// Decodes every other format Qt's image plugins read (PNG, WebP, BMP, GIF, TIFF, CMYK JPEG) at
-// full size, as stored: no EXIF turn is applied here.
+// Decodes every format other than JPEG that Qt's image plugins read (PNG, BMP, GIF, SVG, the
+// netpbm formats and whatever plugins are installed) at full size, as stored: no EXIF turn is
+// applied here.
 class ImageReaderDecoder {
 public:
-    // Qt refuses larger allocations by itself; room for 100 megapixels at 8 bytes a pixel.
-    static constexpr int ALLOCATION_LIMIT_MB = 800;
-
-    // The bytes stay shared with the caller while the decoder lives.
-    explicit ImageReaderDecoder(const QByteArray& bytes);
+    // The bytes stay shared with the caller while the decoder lives. Qt is told to allocate no
+    // picture larger than maxPixels at the depth of the format it decodes to, so a small file
+    // that turns out larger than its header said is refused before its pixels are made.
+    ImageReaderDecoder(const QByteArray& bytes, long long maxPixels);
     ImageReaderDecoder(const ImageReaderDecoder&) = delete;
     ImageReaderDecoder& operator=(const ImageReaderDecoder&) = delete;
 
     // Finds the format and, where the format states it before the pixels, the size. False when
-    // no plugin reads the data.
+    // no plugin reads the data, or for a PNG whose chunks claim more bytes than it has.
     bool readHeader();
     // The stored size, or 0 × 0 when the format tells it only by decoding.
     int width() const { return size_.width(); }
     int height() const { return size_.height(); }
 
-    // New: the whole picture in a transparent-capable bitmap; null when it cannot be decoded.
+    // New: the whole picture in a transparent-capable bitmap; null when it cannot be decoded or
+    // Qt would need more memory for it than maxPixels allow.
     raster::BitmapPtr read();
 
     QString errorString() const { return errorString_; }
@@ -37,6 +38,7 @@ private:
     QByteArray bytes_;
     QBuffer buffer_;
     QImageReader reader_;
+    long long maxPixels_;
     QSize size_;
     QString errorString_;
 };

@@ -1,10 +1,9 @@
 #include "platform/services/photo/JpegDecoder.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <bit>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -17,13 +16,14 @@ namespace platform::services {
 
 namespace {
 
-// Far more than any encoder writes (a progressive file has about ten); each scan costs a pass
-// over the whole image, so a file claiming thousands would keep the decoder busy for minutes.
-constexpr int MAX_SCANS = 500;
 // libjpeg's working memory, which for a progressive file holds every coefficient of the image.
 constexpr long MAX_WORKING_MEMORY = 1024L * 1024 * 1024;
 // Rows handed to libjpeg per call; it fills at most its own output row group.
 constexpr int ROWS_PER_CALL = 16;
+// Visiting a block costs libjpeg about as much as reading this many coefficients, in every scan
+// that covers the block, whatever the scan's band of coefficients; so a file spreading its
+// coefficients over hundreds of narrow scans costs what it takes.
+constexpr std::int64_t BLOCK_VISIT_COST = 8;
 
 constexpr J_COLOR_SPACE PIXEL_ORDER =
     std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
@@ -34,6 +34,16 @@ struct ErrorManager {
     char message[JMSG_LENGTH_MAX];
     bool endOfFile;
     bool truncated;
+};
+
+// The work the scans of one decode may do and have done, in coefficients read (a block visited
+// counting as BLOCK_VISIT_COST of them).
+struct ScanBudget {
+    // First, so that the pointer libjpeg hands the progress monitor leads back here.
+    jpeg_progress_mgr base;
+    std::int64_t allowed;
+    std::int64_t spent;
+    int chargedScan;
 };
 
 [[noreturn]] void fail(j_common_ptr info, const char* message) {
@@ -64,22 +74,56 @@ void noteWarning(j_common_ptr info, int level) {
 
 void printNothing(j_common_ptr) {}
 
-void limitScans(j_common_ptr info) {
-    if (info->is_decompressor && reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > MAX_SCANS)
-        fail(info, "too many scans");
+std::int64_t blocksOf(const jpeg_component_info& component) {
+    return std::int64_t(component.width_in_blocks) * component.height_in_blocks;
 }
 
-struct FileClose {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
+// What a sequential decode of the picture costs: one scan over every coefficient of every block.
+std::int64_t sequentialWork(const jpeg_decompress_struct& info) {
+    std::int64_t work = 0;
+    for (int c = 0; c < info.num_components; ++c)
+        work += blocksOf(info.comp_info[c]) * (DCTSIZE2 + BLOCK_VISIT_COST);
+    return work;
+}
+
+// libjpeg calls this as each scan begins and after each row of blocks; a scan is paid for as a
+// whole when it is first seen, so the decode stops before the scan that would overspend.
+void chargeScans(j_common_ptr common) {
+    if (!common->is_decompressor)
+        return;
+    const auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    auto* budget = reinterpret_cast<ScanBudget*>(info->progress);
+    if (info->input_scan_number == budget->chargedScan)
+        return;
+    budget->chargedScan = info->input_scan_number;
+    const std::int64_t band = info->Se - info->Ss + 1;
+    for (int c = 0; c < info->comps_in_scan; ++c)
+        budget->spent += blocksOf(*info->cur_comp_info[c]) * (band + BLOCK_VISIT_COST);
+    if (budget->spent > budget->allowed)
+        fail(common, "the picture's scans need far more work than a picture of its size takes");
+}
+
+bool isCmyk(J_COLOR_SPACE space) {
+    return space == JCS_CMYK || space == JCS_YCCK;
+}
+
+// Rows decoded as CMYK, four bytes a pixel in place of the bitmap's own, turned into opaque RGB.
+// The channels are stored inverted, as Adobe's encoders write them and as Qt's reader takes
+// them: a value is the light left, so each colour is its channel darkened by K.
+void cmykToRgb(std::uint32_t* row, int width) {
+    auto* bytes = reinterpret_cast<const unsigned char*>(row);
+    for (int x = 0; x < width; ++x, bytes += 4) {
+        const std::uint32_t k = bytes[3];
+        row[x] = 0xFF000000u | (k * bytes[0] / 255) << 16 | (k * bytes[1] / 255) << 8 | (k * bytes[2] / 255);
+    }
+}
 
 } // namespace
 
 struct JpegDecoder::State {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
-    jpeg_progress_mgr progress{};
-    std::unique_ptr<std::FILE, FileClose> file;
+    ScanBudget budget{};
     QByteArray bytes;
     raster::BitmapPtr bitmap;
     bool created = false;
@@ -90,7 +134,7 @@ struct JpegDecoder::State {
         errors.base.error_exit = exitOnError;
         errors.base.emit_message = noteWarning;
         errors.base.output_message = printNothing;
-        progress.progress_monitor = limitScans;
+        budget.base.progress_monitor = chargeScans;
     }
     ~State() {
         if (created)
@@ -105,20 +149,10 @@ struct JpegDecoder::State {
         jpeg_create_decompress(&info);
         created = true;
         info.mem->max_memory_to_use = MAX_WORKING_MEMORY;
-        info.progress = &progress;
+        info.progress = &budget.base;
         return true;
     }
 };
-
-JpegDecoder::JpegDecoder(const QString& path) : state_(std::make_unique<State>()) {
-    state_->file.reset(std::fopen(QFile::encodeName(path).constData(), "rb"));
-    if (!state_->file) {
-        errorString_ = QStringLiteral("cannot open the file");
-        return;
-    }
-    if (state_->create())
-        jpeg_stdio_src(&state_->info, state_->file.get());
-}
 
 JpegDecoder::JpegDecoder(const QByteArray& bytes) : state_(std::make_unique<State>()) {
     state_->bytes = bytes;
@@ -130,8 +164,8 @@ JpegDecoder::JpegDecoder(const QByteArray& bytes) : state_(std::make_unique<Stat
 JpegDecoder::~JpegDecoder() = default;
 
 bool JpegDecoder::isJpeg(const QByteArray& head) {
-    return head.size() >= 3 && static_cast<unsigned char>(head[0]) == 0xFF &&
-           static_cast<unsigned char>(head[1]) == 0xD8 && static_cast<unsigned char>(head[2]) == 0xFF;
+    return head.size() >= 2 && static_cast<unsigned char>(head[0]) == 0xFF &&
+           static_cast<unsigned char>(head[1]) == 0xD8;
 }
 
 bool JpegDecoder::readHeader() {
@@ -157,11 +191,6 @@ int JpegDecoder::width() const {
 
 int JpegDecoder::height() const {
     return static_cast<int>(state_->info.image_height);
-}
-
-bool JpegDecoder::hasRgbOutput() const {
-    const J_COLOR_SPACE space = state_->info.jpeg_color_space;
-    return space == JCS_GRAYSCALE || space == JCS_YCbCr || space == JCS_RGB;
 }
 
 QByteArray JpegDecoder::exif() const {
@@ -190,7 +219,8 @@ raster::BitmapPtr JpegDecoder::read(int minWidth, int minHeight) {
         return nullptr;
     state.info.scale_num = static_cast<unsigned int>(scaleEighths(minWidth, minHeight));
     state.info.scale_denom = 8;
-    state.info.out_color_space = PIXEL_ORDER;
+    state.info.out_color_space = isCmyk(state.info.jpeg_color_space) ? JCS_CMYK : PIXEL_ORDER;
+    state.budget.allowed = WORK_MULTIPLE * sequentialWork(state.info);
     try {
         if (!decodeRows()) {
             errorString_ = QString::fromLatin1(state.errors.message);
@@ -225,7 +255,11 @@ bool JpegDecoder::decodeRows() {
         const int count = std::min<int>(ROWS_PER_CALL, bitmap.height() - first);
         for (int i = 0; i < count; ++i)
             rows[i] = reinterpret_cast<JSAMPROW>(bitmap.row(first + i));
-        jpeg_read_scanlines(&state.info, rows, static_cast<JDIMENSION>(count));
+        const auto done =
+            static_cast<int>(jpeg_read_scanlines(&state.info, rows, static_cast<JDIMENSION>(count)));
+        if (state.info.out_color_space == JCS_CMYK)
+            for (int i = 0; i < done; ++i)
+                cmykToRgb(bitmap.row(first + i), bitmap.width());
     }
     // The end-of-image marker is not read: a file that lacks only that still gives its picture.
     return true;

@@ -4,11 +4,11 @@
 #include "platform/services/photo/ExifOrientation.h"
 #include "platform/services/photo/ImageReaderDecoder.h"
 #include "platform/services/photo/JpegDecoder.h"
+#include "platform/services/photo/PhotoFile.h"
 
-#include <QFile>
+#include <QSize>
 
 #include <algorithm>
-#include <functional>
 #include <new>
 #include <optional>
 
@@ -18,7 +18,27 @@ namespace {
 
 using tools::ImportScaling;
 
-constexpr int JPEG_SIGNATURE_LENGTH = 3;
+// What a caller wants of the stored picture: the import's copy for a stage, or, with no stage, a
+// copy at a fixed scale of the stored size (1: the picture as stored), turned or not.
+struct Target {
+    // The stage the photo is fitted to; none for a fixed scale.
+    std::optional<QSize> stage;
+    // The scale without a stage: 1 keeps the stored size.
+    double fixedScale = 1;
+    // Whether the EXIF orientation is read (the picture as stored otherwise).
+    bool oriented = true;
+
+    double scaleFor(int width, int height) const {
+        if (!stage)
+            return std::min(fixedScale, 1.0);
+        return ImportScaling::scaleFor(width, height, ImportScaling::maxPx(stage->width(), stage->height()));
+    }
+    int orientationFrom(const QByteArray& exif) const {
+        if (!oriented)
+            return ExifOrientation::UPRIGHT;
+        return ExifOrientation::read(exif).value_or(ExifOrientation::UPRIGHT);
+    }
+};
 
 bool tooLarge(int width, int height) {
     return static_cast<long long>(width) * height > PhotoDecoder::MAX_PIXELS;
@@ -28,37 +48,24 @@ DecodedPhoto tooLargeFailure() {
     return DecodedPhoto::failure(QStringLiteral("the photo has more than 100 megapixels"));
 }
 
-// The import's scale for a photo of the given stored size.
-using ScaleRule = std::function<double(int width, int height)>;
-
-ScaleRule fittedToStage(int stageWidth, int stageHeight) {
-    return [maxPx = ImportScaling::maxPx(stageWidth, stageHeight)](int width, int height) {
-        return ImportScaling::scaleFor(width, height, maxPx);
-    };
-}
-
-// None when libjpeg cannot give RGB pixels (CMYK and YCCK files): Qt, which knows their
-// inverted channels, reads those.
-std::optional<DecodedPhoto> decodeJpeg(JpegDecoder& decoder, const ScaleRule& scaleFor) {
+DecodedPhoto decodeJpeg(const QByteArray& bytes, const Target& target) {
+    JpegDecoder decoder(bytes);
     if (!decoder.readHeader())
         return DecodedPhoto::failure(decoder.errorString());
-    if (!decoder.hasRgbOutput())
-        return std::nullopt;
     const int width = decoder.width();
     const int height = decoder.height();
     if (tooLarge(width, height))
         return tooLargeFailure();
-    const double scale = scaleFor(width, height);
+    const double scale = target.scaleFor(width, height);
     raster::BitmapPtr decoded =
         decoder.read(static_cast<int>(width * scale), static_cast<int>(height * scale));
     if (!decoded)
         return DecodedPhoto::failure(decoder.errorString());
-    const int orientation = ExifOrientation::read(decoder.exif()).value_or(ExifOrientation::UPRIGHT);
-    return DecodedPhoto(std::move(decoded), width, height, orientation, scale);
+    return {std::move(decoded), width, height, target.orientationFrom(decoder.exif()), scale};
 }
 
-DecodedPhoto decodeOther(const QByteArray& bytes, const ScaleRule& scaleFor) {
-    ImageReaderDecoder decoder(bytes);
+DecodedPhoto decodeOther(const QByteArray& bytes, const Target& target) {
+    ImageReaderDecoder decoder(bytes, PhotoDecoder::MAX_PIXELS);
     if (!decoder.readHeader())
         return DecodedPhoto::failure(decoder.errorString());
     if (tooLarge(decoder.width(), decoder.height()))
@@ -71,53 +78,40 @@ DecodedPhoto decodeOther(const QByteArray& bytes, const ScaleRule& scaleFor) {
     // Some formats tell their size only by decoding.
     if (tooLarge(width, height))
         return tooLargeFailure();
-    const int orientation = ExifOrientation::read(bytes).value_or(ExifOrientation::UPRIGHT);
-    return {std::move(decoded), width, height, orientation, scaleFor(width, height)};
+    return {std::move(decoded), width, height, target.orientationFrom(bytes), target.scaleFor(width, height)};
 }
 
-DecodedPhoto outOfMemory() {
-    return DecodedPhoto::failure(QStringLiteral("not enough memory for the photo"));
-}
-
-DecodedPhoto decodeFile(const QString& path, const ScaleRule& scaleFor) {
+DecodedPhoto decodeBytes(const QByteArray& bytes, const Target& target) {
     try {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return DecodedPhoto::failure(file.errorString());
-        if (JpegDecoder::isJpeg(file.read(JPEG_SIGNATURE_LENGTH))) {
-            JpegDecoder decoder(path);
-            if (std::optional<DecodedPhoto> photo = decodeJpeg(decoder, scaleFor))
-                return std::move(*photo);
-        }
-        file.seek(0);
-        return decodeOther(file.readAll(), scaleFor);
+        return JpegDecoder::isJpeg(bytes) ? decodeJpeg(bytes, target) : decodeOther(bytes, target);
     } catch (const std::bad_alloc&) {
-        return outOfMemory();
+        return DecodedPhoto::failure(QStringLiteral("not enough memory for the photo"));
     }
+}
+
+DecodedPhoto decodeFile(const QString& path, const Target& target) {
+    const PhotoFile file = PhotoFile::read(path);
+    if (!file.isValid())
+        return DecodedPhoto::failure(file.errorString());
+    return decodeBytes(file.bytes(), target);
 }
 
 } // namespace
 
 DecodedPhoto PhotoDecoder::decode(const QString& path, int stageWidth, int stageHeight) {
-    return decodeFile(path, fittedToStage(stageWidth, stageHeight));
+    return decodeFile(path, {QSize(stageWidth, stageHeight)});
 }
 
 DecodedPhoto PhotoDecoder::decode(const QByteArray& bytes, int stageWidth, int stageHeight) {
-    try {
-        const ScaleRule scaleFor = fittedToStage(stageWidth, stageHeight);
-        if (JpegDecoder::isJpeg(bytes)) {
-            JpegDecoder decoder(bytes);
-            if (std::optional<DecodedPhoto> photo = decodeJpeg(decoder, scaleFor))
-                return std::move(*photo);
-        }
-        return decodeOther(bytes, scaleFor);
-    } catch (const std::bad_alloc&) {
-        return outOfMemory();
-    }
+    return decodeBytes(bytes, {QSize(stageWidth, stageHeight)});
 }
 
 DecodedPhoto PhotoDecoder::decodeAtScale(const QString& path, double scale) {
-    return decodeFile(path, [scale](int, int) { return std::min(scale, 1.0); });
+    return decodeFile(path, {std::nullopt, scale, true});
+}
+
+DecodedPhoto PhotoDecoder::decodeAsStored(const QString& path) {
+    return decodeFile(path, {std::nullopt, 1, false});
 }
 
 void PhotoDecoder::sharpen(raster::BitmapData& photo, double originalScale) {

@@ -13,7 +13,8 @@ namespace platform::services {
 // side is maxPx = max(640, 0.85 × the stage's shorter side), truncated; a photo already that
 // small keeps its size. Files that are not pictures, photos of more than 100 megapixels,
 // damaged headers and files that end before the picture does give a failure, never a crash;
-// damage inside the image data is stepped over, as every viewer does.
+// damage inside the image data is stepped over, as every viewer does. Only regular files are
+// read (PhotoFile), each once into memory, and every decoder works from those bytes.
 //
 // The application's order: decode(); on a failure keep everything and show the error;
 // otherwise let go of the old history, add takeUpright()'s bitmap, and 250 ms later call
@@ -22,12 +23,16 @@ class PhotoDecoder {
 public:
     static constexpr long long MAX_PIXELS = 100'000'000;
 
-    // JPEG files are read by libjpeg straight from the file; other formats are read whole.
+    // JPEG data is decoded by libjpeg (JpegDecoder), every other format by Qt's image plugins.
     static DecodedPhoto decode(const QString& path, int stageWidth, int stageHeight);
     static DecodedPhoto decode(const QByteArray& bytes, int stageWidth, int stageHeight);
     // The same photo for a save at full quality: decoded at the smallest JPEG scale that covers
     // `scale` times its stored size (at most 1), so that takeUpright() gives it at that scale.
     static DecodedPhoto decodeAtScale(const QString& path, double scale);
+    // The picture as stored, under the same rules: full size, scale 1 and orientation 1 whatever
+    // the EXIF data says, so takeUpright() gives the stored pixels. For programs that work on
+    // the file's own pixels.
+    static DecodedPhoto decodeAsStored(const QString& path);
 
     // In place: the import's delayed sharpening of the bitmap takeUpright() gave, strength
     // 10 / originalScale, through the picture library.

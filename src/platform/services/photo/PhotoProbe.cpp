@@ -4,33 +4,38 @@
 #include "platform/services/photo/PhotoDecoder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace platform::services {
 
 namespace {
 
-constexpr int JPEG_SIGNATURE_LENGTH = 3;
+// Enough of a JPEG for its header, markers and EXIF blocks included.
+constexpr qint64 JPEG_HEAD_LENGTH = 1024 * 1024;
 
 bool withinLimit(long long width, long long height) {
     return width * height <= PhotoDecoder::MAX_PIXELS;
 }
 
-bool isJpegFile(const QString& path) {
+// The first bytes of a JPEG file; empty for anything else.
+QByteArray jpegHead(const QString& path) {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) && JpegDecoder::isJpeg(file.read(JPEG_SIGNATURE_LENGTH));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray head = file.read(JPEG_HEAD_LENGTH);
+    return JpegDecoder::isJpeg(head) ? head : QByteArray();
 }
 
 } // namespace
 
 bool PhotoProbe::canRead(const QString& path) {
-    if (isJpegFile(path)) {
-        JpegDecoder jpeg(path);
-        if (!jpeg.readHeader() || !withinLimit(jpeg.width(), jpeg.height()))
-            return false;
-        if (jpeg.hasRgbOutput())
-            return true;
-        // CMYK and YCCK files go to Qt's reader in the decoder, and so they do here.
+    // The decoder reads regular files only; opening a FIFO would wait for a writer.
+    if (!QFileInfo(path).isFile())
+        return false;
+    if (const QByteArray head = jpegHead(path); !head.isEmpty()) {
+        JpegDecoder jpeg(head);
+        return jpeg.readHeader() && withinLimit(jpeg.width(), jpeg.height());
     }
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
