@@ -264,8 +264,8 @@ private:
         if (const DisplayObject* dragged = h_.stage->draggedObject())
             return "the pointer is up, yet " + ::className(*dragged) + " is still dragged";
         if (const DisplayObject* slider = findUnder(*h_.stage, [](const DisplayObject& object) {
-                auto* slider = dynamic_cast<const lumeno::components::Slider*>(&object);
-                return slider && slider->isDragging();
+                const auto* candidate = dynamic_cast<const lumeno::components::Slider*>(&object);
+                return candidate && candidate->isDragging();
             }))
             return "the pointer is up, yet a slider still follows it at " + std::to_string(slider->x());
         if (mainView().imageView()->cropLayer()->dragging())
