@@ -11,6 +11,14 @@
 constexpr int CAMERA_WIDTH = 4032;
 constexpr int CAMERA_HEIGHT = 3024;
 constexpr int CAMERA_QUALITY = 92;
+// The screen it is opened on, what the import makes of it there (maxPx 918) and the size it is
+// saved at.
+constexpr int STAGE_WIDTH = 1920;
+constexpr int STAGE_HEIGHT = 1080;
+constexpr int IMPORTED_WIDTH = 1224;
+constexpr int IMPORTED_HEIGHT = 918;
+constexpr int EXPORT_WIDTH = 2600;
+constexpr int EXPORT_HEIGHT = 1951;
 
 // A camera-like picture: soft colour fields, a few hard edges and sensor grain, so the JPEG
 // has the size (about 1 byte a pixel) and the entropy of a real photo.

@@ -26,17 +26,12 @@ using platform::services::PhotoDecoder;
 using platform::services::PhotoWriter;
 using platform::services::RecipeRender;
 
-constexpr int STAGE_WIDTH = 1920;
-constexpr int STAGE_HEIGHT = 1080;
-constexpr int EXPORT_WIDTH = 2600;
-constexpr int EXPORT_HEIGHT = 1951;
-
 // Every tool once, on the photo as a 1920 × 1080 stage imports it (1224 × 918).
 std::vector<recipe::Step> twelveSteps(int width, int height) {
     using namespace recipe;
     const double cx = width / 2.0;
     const double cy = height / 2.0;
-    return {ImportSharpeningStep{4032.0 / 1224},
+    return {ImportSharpeningStep{double(CAMERA_WIDTH) / IMPORTED_WIDTH},
             BrightnessStep{0.58, 0.55},
             ColorStep{0.6, 0.52},
             SharpnessStep{0.7, double(width), double(height)},

@@ -34,13 +34,6 @@ using platform::services::DecodedPhoto;
 using platform::services::PhotoDecoder;
 using platform::services::PhotoWriter;
 
-constexpr int STAGE_WIDTH = 1920;
-constexpr int STAGE_HEIGHT = 1080;
-// What the import makes of the camera photo on that stage: maxPx 918.
-constexpr int IMPORTED_WIDTH = 1224;
-constexpr int IMPORTED_HEIGHT = 918;
-constexpr int EXPORT_WIDTH = 2600;
-constexpr int EXPORT_HEIGHT = 1951;
 constexpr const char* EXPORT_NAME = "LMN-0F1E2D3C4B5A69788796A5B4C3D2E1F0.png";
 
 // The files every case reads, made once per run in a folder of their own.
