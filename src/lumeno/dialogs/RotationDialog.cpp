@@ -3,6 +3,7 @@
 #include "kit/assets/Assets.h"
 #include "kit/components/Image.h"
 #include "lumeno/components/LabelButton.h"
+#include "picture/recipe/Replay.h"
 #include "platform/display/Container.h"
 #include "platform/display/Stage.h"
 #include "platform/events/MouseEvent.h"
@@ -68,21 +69,17 @@ void RotationDialog::onClick(Event& event) {
 bool RotationDialog::step(const DisplayObject& button) {
     using recipe::RotationAction;
     RotationAction action{};
-    if (&button == rotateLeft_.get()) {
-        steps_.rotateLeft();
+    if (&button == rotateLeft_.get())
         action = RotationAction::RotateLeft;
-    } else if (&button == rotateRight_.get()) {
-        steps_.rotateRight();
+    else if (&button == rotateRight_.get())
         action = RotationAction::RotateRight;
-    } else if (&button == flip_.get()) {
-        steps_.flip();
+    else if (&button == flip_.get())
         action = RotationAction::Flip;
-    } else if (&button == mirror_.get()) {
-        steps_.mirror();
+    else if (&button == mirror_.get())
         action = RotationAction::Mirror;
-    } else {
+    else
         return false;
-    }
+    recipe::Replay::press(action, steps_);
     pressed_.actions.push_back(action);
     return true;
 }

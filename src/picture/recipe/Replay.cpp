@@ -114,22 +114,8 @@ struct StepReplay {
 
     BitmapPtr operator()(const RotationStep& step) const {
         tools::RotationSteps steps(picture);
-        for (RotationAction action : step.actions) {
-            switch (action) {
-            case RotationAction::RotateLeft:
-                steps.rotateLeft();
-                break;
-            case RotationAction::RotateRight:
-                steps.rotateRight();
-                break;
-            case RotationAction::Flip:
-                steps.flip();
-                break;
-            case RotationAction::Mirror:
-                steps.mirror();
-                break;
-            }
-        }
+        for (RotationAction action : step.actions)
+            Replay::press(action, steps);
         return steps.working();
     }
 
@@ -246,6 +232,23 @@ BitmapPtr Replay::replayAll(const std::vector<Step>& steps, BitmapPtr current, c
             scale = scale.turned();
     }
     return current;
+}
+
+void Replay::press(RotationAction action, tools::RotationSteps& steps) {
+    switch (action) {
+    case RotationAction::RotateLeft:
+        steps.rotateLeft();
+        break;
+    case RotationAction::RotateRight:
+        steps.rotateRight();
+        break;
+    case RotationAction::Flip:
+        steps.flip();
+        break;
+    case RotationAction::Mirror:
+        steps.mirror();
+        break;
+    }
 }
 
 utils::CircleMark Replay::scaled(const utils::CircleMark& mark, Scale scale) {

@@ -6,6 +6,10 @@
 
 #include <vector>
 
+namespace tools {
+class RotationSteps;
+}
+
 namespace recipe {
 
 // Turns recorded steps back into pixels through the very tool functions the dialogs call, each
@@ -31,6 +35,10 @@ public:
     // a full-size replay holds about two pictures at a time (the effects' stack copies aside).
     static raster::BitmapPtr applyOwned(const std::vector<Step>& steps, raster::BitmapPtr picture,
                                         Scale scale = {});
+
+    // One button of the rotation dialog on its steps. The dialog presses through here too, so
+    // a recorded action and its replay cannot drift apart.
+    static void press(RotationAction action, tools::RotationSteps& steps);
 
     // A mark of the recorded picture on the scaled one: its centre scales per axis, its diameter
     // by the smaller factor. Equal factors multiply each number alone, so Scale{1, 1} gives back
