@@ -6,7 +6,6 @@
 #include "batch/ImageFile.h"
 #include "batch/PngSides.h"
 #include "batch/SilencedStderr.h"
-#include "batch/UprightImageFile.h"
 #include "batch/UsageText.h"
 #include "raster/ThreadPool.h"
 
@@ -31,7 +30,7 @@ void printTime(std::ostream& err, const std::string& name, std::chrono::steady_c
 raster::BitmapPtr readInput(const BatchJob& job) {
     const bool upright = std::any_of(job.operations.begin(), job.operations.end(),
                                      [](const BatchOperation& operation) { return operation.replaysRecipe; });
-    return upright ? UprightImageFile::read(job.input) : ImageFile::read(job.input);
+    return upright ? ImageFile::readUpright(job.input) : ImageFile::read(job.input);
 }
 
 } // namespace

@@ -18,18 +18,26 @@ namespace {
     throw FileError(path + ": " + problem.toStdString());
 }
 
-} // namespace
-
-raster::BitmapPtr ImageFile::read(const std::string& path) {
-    using platform::services::PhotoDecoder;
-    const SilencedStderr quiet;
-    platform::services::DecodedPhoto decoded = PhotoDecoder::decodeAsStored(QString::fromStdString(path));
+raster::BitmapPtr bitmapOf(const std::string& path, platform::services::DecodedPhoto decoded) {
     if (!decoded.isValid())
         fail(path, "cannot read the picture (" + decoded.errorString() + ")");
     raster::BitmapPtr bitmap = decoded.takeUpright();
     if (!bitmap)
         fail(path, "not enough memory for the picture");
     return bitmap;
+}
+
+} // namespace
+
+raster::BitmapPtr ImageFile::read(const std::string& path) {
+    const SilencedStderr quiet;
+    return bitmapOf(path, platform::services::PhotoDecoder::decodeAsStored(QString::fromStdString(path)));
+}
+
+raster::BitmapPtr ImageFile::readUpright(const std::string& path) {
+    const SilencedStderr quiet;
+    // Scale 1 keeps the stored size; the orientation comes from the bytes already decoded.
+    return bitmapOf(path, platform::services::PhotoDecoder::decodeAtScale(QString::fromStdString(path), 1));
 }
 
 void ImageFile::write(const raster::BitmapData& bitmap, const std::string& path) {

@@ -16,6 +16,9 @@ public:
 
     // New: the picture as stored (no orientation applied, no scaling), as an RGBA bitmap.
     static raster::BitmapPtr read(const std::string& path);
+    // New: the picture as the application shows it, stood upright from the file's EXIF
+    // orientation, so that positions recorded on the application's upright photo land in place.
+    static raster::BitmapPtr readUpright(const std::string& path);
     // Writes an 8-bit RGBA PNG through FileWriter: a failed write is reported and leaves an
     // existing output (which may be the input itself) as it was.
     static void write(const raster::BitmapData& bitmap, const std::string& path);

@@ -1,3 +1,5 @@
+#include "support/BatchProgram.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -10,28 +12,14 @@
 
 namespace {
 
-struct BatchRun {
-    int exitCode = -1;
-    QString errors;
-};
+using fixtures::BatchRun;
 
 // Runs the built lumeno-batch program on files in a fresh folder.
 class BatchCommandTest : public ::testing::Test {
 protected:
     QString path(const QString& name) const { return folder_.filePath(name); }
 
-    BatchRun run(const QStringList& arguments) const {
-        QProcess process;
-        process.start(LUMENO_BATCH_BINARY, arguments);
-        // A bound, not a pause: a hung program fails the test instead of stalling the suite.
-        if (!process.waitForFinished(60'000)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "lumeno-batch did not finish";
-        }
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardError())};
-    }
+    BatchRun run(const QStringList& arguments) const { return fixtures::runBatch(arguments); }
 
     // A 4 × 2 picture: top row red, green, blue, half-transparent white; bottom row greys.
     QString writeFixture(const QString& name, const char* format = "PNG") const {

@@ -1,3 +1,5 @@
+#include "support/BatchProgram.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -17,10 +19,7 @@
 
 namespace {
 
-struct BatchRun {
-    int exitCode = -1;
-    QString errors;
-};
+using fixtures::BatchRun;
 
 // Runs the built lumeno-batch program on hostile files and arguments in a fresh folder.
 class BatchHardeningTest : public ::testing::Test {
@@ -29,18 +28,7 @@ protected:
 
     BatchRun run(const QStringList& arguments,
                  const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) const {
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.setChildProcessModifier(childSetUp_);
-        process.start(LUMENO_BATCH_BINARY, arguments);
-        // A bound, not a pause: a hung program fails the test instead of stalling the suite.
-        if (!process.waitForFinished(60'000)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "lumeno-batch did not finish";
-        }
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardError())};
+        return fixtures::runBatch(arguments, environment, childSetUp_);
     }
 
     QString write(const QString& name, const QByteArray& bytes) const {
