@@ -1,8 +1,8 @@
 #include "lumeno/photos/DecodeJob.h"
 
 #include "platform/services/photo/PhotoDecoder.h"
+#include "platform/services/photo/SourceFileFacts.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -10,6 +10,7 @@ namespace lumeno::photos {
 
 using platform::services::DecodedPhoto;
 using platform::services::PhotoDecoder;
+using platform::services::SourceFileFacts;
 
 DecodeJob::DecodeJob(QString file, int stageWidth, int stageHeight)
     : file_(std::move(file)), stageWidth_(stageWidth), stageHeight_(stageHeight) {}
@@ -36,13 +37,10 @@ void DecodeJob::readAndDecode() {
     QFile file(file_);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    ImportedPhoto facts;
-    facts.file = file_;
-    facts.modified = info.lastModified();
     QByteArray bytes = file.readAll();
     file.close();
-    facts.size = bytes.size();
-    facts.sha1 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    ImportedPhoto facts;
+    facts.file = SourceFileFacts::of(file_, info, bytes);
     DecodedPhoto decoded = PhotoDecoder::decode(bytes, stageWidth_, stageHeight_);
     // The encoded file is done with before the fitted copy needs its memory.
     bytes = QByteArray();
