@@ -1,15 +1,17 @@
 #include "lumeno/photos/DecodeJob.h"
 
 #include "platform/services/photo/PhotoDecoder.h"
+#include "platform/services/photo/PhotoFile.h"
+#include "platform/services/photo/SourceFileFacts.h"
 
-#include <QCryptographicHash>
-#include <QFile>
 #include <QFileInfo>
 
 namespace lumeno::photos {
 
 using platform::services::DecodedPhoto;
 using platform::services::PhotoDecoder;
+using platform::services::PhotoFile;
+using platform::services::SourceFileFacts;
 
 DecodeJob::DecodeJob(QString file, int stageWidth, int stageHeight)
     : file_(std::move(file)), stageWidth_(stageWidth), stageHeight_(stageHeight) {}
@@ -28,21 +30,20 @@ void DecodeJob::run() {
 // The bytes are read once and both hashed and decoded, so the facts are those of the very
 // picture shown, even if the file changes meanwhile.
 void DecodeJob::readAndDecode() {
-    // A pipe or a device would keep the worker reading, or waiting to, past the application's
-    // end, which waits for its workers.
-    const QFileInfo info(file_);
-    if (!info.isFile())
-        return;
-    QFile file(file_);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
+    // The decoder's own reading: a pipe or a device would keep the worker reading, or waiting
+    // to, past the application's end, which waits for its workers. The file's time is taken
+    // before its bytes are read, so that a change while they are is told later.
+    QFileInfo info(file_);
+    info.stat();
+    QByteArray bytes;
+    {
+        const PhotoFile file = PhotoFile::read(file_);
+        if (!file.isValid())
+            return;
+        bytes = file.bytes();
+    }
     ImportedPhoto facts;
-    facts.file = file_;
-    facts.modified = info.lastModified();
-    QByteArray bytes = file.readAll();
-    file.close();
-    facts.size = bytes.size();
-    facts.sha1 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    facts.file = SourceFileFacts::of(file_, info, bytes);
     DecodedPhoto decoded = PhotoDecoder::decode(bytes, stageWidth_, stageHeight_);
     // The encoded file is done with before the fitted copy needs its memory.
     bytes = QByteArray();

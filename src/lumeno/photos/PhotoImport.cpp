@@ -136,9 +136,7 @@ namespace {
 
 // The start of the photo's edit recipe: the file as it was read, and the bitmap made of it.
 recipe::Import recipeImport(const ImportedPhoto& facts, const raster::BitmapData& photo) {
-    const recipe::SourceFile file{facts.file.toStdString(), facts.size, facts.modified.toMSecsSinceEpoch(),
-                                  facts.sha1.toHex().toStdString()};
-    return {file, photo.width(), photo.height(), facts.orientation, facts.originalScale};
+    return {facts.file, photo.width(), photo.height(), facts.orientation, facts.originalScale};
 }
 
 } // namespace

@@ -277,10 +277,11 @@ TEST_F(ImportFacts, RemembersTheFileAsReadAndHowItWasBroughtToTheStage) {
     import.open(path);
     ASSERT_TRUE(import.lastImport());
     const lumeno::photos::ImportedPhoto& facts = *import.lastImport();
-    EXPECT_EQ(facts.file, path);
-    EXPECT_EQ(facts.size, bytes.size());
-    EXPECT_EQ(facts.modified, QFileInfo(path).lastModified());
-    EXPECT_EQ(facts.sha1, QCryptographicHash::hash(bytes, QCryptographicHash::Sha1));
+    EXPECT_EQ(facts.file.path, path.toStdString());
+    EXPECT_EQ(facts.file.size, bytes.size());
+    EXPECT_EQ(facts.file.modified, QFileInfo(path).lastModified().toMSecsSinceEpoch());
+    EXPECT_EQ(facts.file.sha1,
+              QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().toStdString());
     EXPECT_EQ(facts.orientation, 6);
     EXPECT_DOUBLE_EQ(facts.originalScale, 1200 / 652.0);
     EXPECT_EQ(import.originalScale(), facts.originalScale);
@@ -289,7 +290,7 @@ TEST_F(ImportFacts, RemembersTheFileAsReadAndHowItWasBroughtToTheStage) {
     // A file that cannot be read keeps the facts of the photo still shown.
     writeFile("no pixels here");
     import.load();
-    EXPECT_EQ(import.lastImport()->sha1, facts.sha1);
+    EXPECT_EQ(import.lastImport()->file.sha1, facts.file.sha1);
 }
 
 } // namespace

@@ -15,8 +15,16 @@ std::optional<recipe::SourceFile> SourceFileFacts::read(const QString& path) {
     QCryptographicHash sha1(QCryptographicHash::Sha1);
     if (!file.open(QIODevice::ReadOnly) || !sha1.addData(&file))
         return std::nullopt;
-    return recipe::SourceFile{path.toStdString(), info.size(), info.lastModified().toMSecsSinceEpoch(),
-                              sha1.result().toHex().toStdString()};
+    return make(path, info.size(), info, sha1.result());
+}
+
+recipe::SourceFile SourceFileFacts::of(const QString& path, const QFileInfo& info, const QByteArray& bytes) {
+    return make(path, bytes.size(), info, QCryptographicHash::hash(bytes, QCryptographicHash::Sha1));
+}
+
+recipe::SourceFile SourceFileFacts::make(const QString& path, qint64 size, const QFileInfo& info,
+                                         const QByteArray& sha1) {
+    return {path.toStdString(), size, info.lastModified().toMSecsSinceEpoch(), sha1.toHex().toStdString()};
 }
 
 bool SourceFileFacts::unchanged(const recipe::SourceFile& facts) {

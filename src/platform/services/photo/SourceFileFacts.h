@@ -2,9 +2,12 @@
 
 #include "picture/recipe/Import.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
+
+class QFileInfo;
 
 namespace platform::services {
 
@@ -14,8 +17,15 @@ class SourceFileFacts {
 public:
     // None when the file cannot be read.
     static std::optional<recipe::SourceFile> read(const QString& path);
+    // The facts of bytes already read from the file at path, whose modification time info holds;
+    // for a caller that needs the bytes anyway, so the facts are those of the very bytes it used.
+    static recipe::SourceFile of(const QString& path, const QFileInfo& info, const QByteArray& bytes);
     // Whether the file at facts.path is still the one the facts were taken from.
     static bool unchanged(const recipe::SourceFile& facts);
+
+private:
+    static recipe::SourceFile make(const QString& path, qint64 size, const QFileInfo& info,
+                                   const QByteArray& sha1);
 };
 
 } // namespace platform::services
