@@ -35,7 +35,8 @@ struct Services {
     QString fallbackPhoto{};
     // Where saved photos go; empty means the device's photo folder.
     QString photoFolder{};
-    // Runs decoding and rendering away from the UI thread; none runs them at once, in the call.
+    // Runs decoding and rendering away from the UI thread; none runs them at once, in the call
+    // (Lumeno puts an InlineWork in its place).
     std::shared_ptr<platform::services::BackgroundWork> work = nullptr;
 };
 

@@ -81,10 +81,7 @@ void PhotoExport::prepareRender(int width, int height) {
 }
 
 void PhotoExport::run(std::function<void()> work, std::function<void()> finished) {
-    if (context_.services.work)
-        context_.services.work->run(std::move(work), std::move(finished));
-    else
-        platform::services::InlineWork().run(std::move(work), std::move(finished));
+    context_.services.work->run(std::move(work), std::move(finished));
 }
 
 void PhotoExport::startEncoding() {

@@ -32,8 +32,7 @@ struct PhotoImport::Waiting {
 
 PhotoImport::PhotoImport(model::MainModel& model, platform::display::DisplayObject& view,
                          std::shared_ptr<platform::services::BackgroundWork> work)
-    : model_(model), view_(view),
-      work_(work ? std::move(work) : std::make_shared<platform::services::InlineWork>()) {}
+    : model_(model), view_(view), work_(std::move(work)) {}
 
 PhotoImport::~PhotoImport() {
     stopWaiting();

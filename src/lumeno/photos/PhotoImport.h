@@ -51,9 +51,9 @@ public:
         "Woops, unable to open image. \n\nYou may have disabled file permissions when installing the "
         "app. \nCheck your system settings, and restart the app.";
 
-    // No work runs the decoding at once, inside load().
+    // work runs the decoding: away from the UI thread, or at once inside load() (InlineWork).
     PhotoImport(model::MainModel& model, platform::display::DisplayObject& view,
-                std::shared_ptr<platform::services::BackgroundWork> work = nullptr);
+                std::shared_ptr<platform::services::BackgroundWork> work);
     ~PhotoImport();
     PhotoImport(const PhotoImport&) = delete;
     PhotoImport& operator=(const PhotoImport&) = delete;

@@ -267,7 +267,7 @@ protected:
     std::shared_ptr<platform::display::Container> view = std::make_shared<platform::display::Container>();
     platform::events::EventDispatcher bus;
     lumeno::model::MainModel model{bus};
-    PhotoImport import{model, *view};
+    PhotoImport import{model, *view, std::make_shared<platform::services::InlineWork>()};
 };
 
 TEST_F(ImportFacts, RemembersTheFileAsReadAndHowItWasBroughtToTheStage) {
