@@ -1,3 +1,5 @@
+#include "kit/dialogs/DialogManager.h"
+#include "lumeno/dialogs/SimpleDialog.h"
 #include "lumeno/events/ModelEvent.h"
 #include "lumeno/events/ToolDialogEvent.h"
 #include "lumeno/view/ImageView.h"
@@ -107,4 +109,18 @@ TEST(Startup, RemovesWhatInterruptedWritesLeftInTheSettingsAndPhotoFolders) {
         EXPECT_FALSE(QFileInfo::exists(QDir(h.settingsFolder).filePath(name))) << name.toStdString();
     EXPECT_TRUE(QFileInfo::exists(QDir(h.settingsFolder).filePath("data.dat")));
     EXPECT_EQ(QDir(h.photoFolder).entryList(QDir::Files | QDir::Hidden), QStringList{"LMN-1.png"});
+}
+
+// A dialog runs its tweens on the application's clock, so none may outlive the application: a
+// dialog left for the next start to close would stop its tweens on a clock already gone.
+TEST(Startup, AClosingApplicationTakesItsDialogsWithIt) {
+    std::weak_ptr<platform::display::DisplayObject> shown;
+    {
+        AppHarness h;
+        shown = dialogs::DialogManager::showDialog<lumeno::dialogs::SimpleDialog>();
+        ASSERT_FALSE(shown.expired());
+    }
+    EXPECT_TRUE(shown.expired());
+    EXPECT_FALSE(dialogs::DialogManager::dialog());
+    EXPECT_FALSE(dialogs::DialogManager::overlay());
 }

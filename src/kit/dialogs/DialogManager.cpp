@@ -32,6 +32,17 @@ void DialogManager::init(platform::display::Container& root) {
     buildOverlay();
 }
 
+void DialogManager::release(const platform::display::Container& root) {
+    if (root_ != &root)
+        return;
+    removeDialogs();
+    dialog_.reset();
+    overlay_.reset();
+    root_ = nullptr;
+    rootAlive_.reset();
+    locked_ = false;
+}
+
 std::shared_ptr<platform::display::DisplayObject>
 DialogManager::showDialog(std::shared_ptr<platform::display::DisplayObject> dialog, bool lock) {
     platform::display::Container* root = DialogManager::root();

@@ -24,6 +24,9 @@ public:
     // Places overlay and dialogs in root from now on. The root is not kept alive; a new root
     // starts afresh, closing what the old one showed.
     static void init(platform::display::Container& root);
+    // Forgets everything root showed, the last dialog too, when root is the one in use: its owner
+    // calls this before the dialogs' clock and root go, so no dialog outlives them.
+    static void release(const platform::display::Container& root);
 
     // Shows a ready dialog, closing the one shown, and returns it; nullptr before init(). A true
     // lock makes overlay clicks do nothing.

@@ -54,6 +54,7 @@ MainView::MainView(platform::motion::FrameClock& clock)
 
 MainView::~MainView() {
     toolsMenu_->setMainView(nullptr);
+    DialogManager::release(*this);
 }
 
 void MainView::setSize(double width, double height) {
