@@ -1,4 +1,5 @@
 #include "support/BatchProgram.h"
+#include "support/Sanitizers.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -219,7 +220,7 @@ TEST_F(BatchHardeningTest, CropsAndResizesAtTheEndsOfTheIntRangeGiveWhitePicture
     }
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if !LUMENO_SANITIZED
 // AddressSanitizer reserves terabytes of address space, so the limit below would stop it.
 TEST_F(BatchHardeningTest, RunningOutOfMemoryEndsWithStatusFourAndOneLine) {
     const QString input = writePicture("in.png", flat(4, 2, 0xFFFF0000), "png");
