@@ -48,28 +48,6 @@ QByteArray savedWith(const PhotoMetadata& metadata, PhotoFormat format, int widt
     return PhotoWriter::encode(grey(width, height), options);
 }
 
-// Everything a shared copy must keep, and nothing it must not.
-void expectKeptWithoutLocation(const QByteArray& saved, int width, int height) {
-    const ExifDataPtr exif = exifOfFile(saved);
-    ASSERT_TRUE(exif);
-    EXPECT_EQ(valueOf(exif.get(), EXIF_IFD_0, EXIF_TAG_MAKE), MAKE);
-    EXPECT_EQ(valueOf(exif.get(), EXIF_IFD_0, EXIF_TAG_MODEL), MODEL);
-    EXPECT_EQ(valueOf(exif.get(), EXIF_IFD_0, EXIF_TAG_ARTIST), ARTIST);
-    EXPECT_TRUE(valueOf(exif.get(), EXIF_IFD_0, EXIF_TAG_COPYRIGHT).value_or("").starts_with(COPYRIGHT));
-    EXPECT_EQ(valueOf(exif.get(), EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_ORIGINAL), TAKEN);
-    EXPECT_EQ(valueOf(exif.get(), EXIF_IFD_EXIF, EXIF_TAG_EXPOSURE_TIME), "1/250 sec.");
-    EXPECT_EQ(valueOf(exif.get(), EXIF_IFD_EXIF, EXIF_TAG_FNUMBER), "f/2.8");
-    EXPECT_EQ(numberOf(exif.get(), EXIF_IFD_EXIF, EXIF_TAG_ISO_SPEED_RATINGS), ISO);
-    EXPECT_EQ(numberOf(exif.get(), EXIF_IFD_0, EXIF_TAG_ORIENTATION), 1);
-    EXPECT_EQ(numberOf(exif.get(), EXIF_IFD_EXIF, EXIF_TAG_PIXEL_X_DIMENSION), width);
-    EXPECT_EQ(numberOf(exif.get(), EXIF_IFD_EXIF, EXIF_TAG_PIXEL_Y_DIMENSION), height);
-    EXPECT_EQ(exif->ifd[EXIF_IFD_GPS]->count, 0u);
-    EXPECT_EQ(exif->ifd[EXIF_IFD_1]->count, 0u);
-    EXPECT_EQ(exif->size, 0u) << "a thumbnail of the unedited photo";
-    EXPECT_FALSE(exif_content_get_entry(exif->ifd[EXIF_IFD_EXIF], EXIF_TAG_BODY_SERIAL_NUMBER));
-    EXPECT_FALSE(saved.contains("SECRET"));
-}
-
 TEST(PhotoMetadata, ASavedCopyKeepsDateCameraExposureAndOwnerButNeitherLocationNorThumbnail) {
     const struct {
         const char* name;
