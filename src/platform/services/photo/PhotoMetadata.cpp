@@ -22,6 +22,9 @@ using ExifDataPtr = std::unique_ptr<ExifData, ExifDataRelease>;
 const QByteArray EXIF_HEADER("Exif\0\0", 6);
 // A JPEG segment's length counts itself and fits in 16 bits; the PNG copy keeps to it too.
 constexpr qsizetype MAX_APP1_PAYLOAD = 0xFFFF - 2;
+// A HEIF's Exif item is not held to a segment and may carry a large maker note; the few tags
+// kept from it are small whatever its size.
+constexpr qsizetype MAX_EXIF_READ = 1024 * 1024;
 
 struct KeptTag {
     ExifIfd ifd;
@@ -192,7 +195,7 @@ PhotoMetadata PhotoMetadata::read(const QByteArray& file) {
 }
 
 PhotoMetadata PhotoMetadata::fromExif(const QByteArray& exif) {
-    if (exif.isEmpty() || exif.size() > MAX_APP1_PAYLOAD)
+    if (exif.isEmpty() || exif.size() > MAX_EXIF_READ)
         return {};
     const ExifDataPtr source = load(exif.startsWith(EXIF_HEADER) ? exif : EXIF_HEADER + exif);
     ExifDataPtr kept = plainExifData();
