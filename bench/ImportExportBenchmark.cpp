@@ -35,6 +35,7 @@ using platform::services::PhotoDecoder;
 using platform::services::PhotoWriter;
 
 constexpr const char* EXPORT_NAME = "LMN-0F1E2D3C4B5A69788796A5B4C3D2E1F0.png";
+constexpr const char* EXPORT_JPEG_NAME = "LMN-0F1E2D3C4B5A69788796A5B4C3D2E1F0.jpg";
 
 // The files every case reads, made once per run in a folder of their own.
 struct Files {
@@ -177,6 +178,20 @@ void savePhoto(benchmark::State& state) {
     state.counters["png_MB"] = QFileInfo(result.path).size() / 1e6;
 }
 BENCHMARK(savePhoto)->Name("save_2600x1951_png")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The save's other format: quality 92, full-resolution colour.
+void savePhotoAsJpeg(benchmark::State& state) {
+    const Files& input = files();
+    PhotoWriter::Options options;
+    options.format = platform::services::PhotoFormat::Jpeg;
+    PhotoWriter::Result result;
+    for (auto _ : state)
+        result = PhotoWriter::write(*input.exportBitmap, input.folder.path(), EXPORT_JPEG_NAME, options);
+    if (!result.ok)
+        state.SkipWithError("the write failed");
+    state.counters["jpeg_MB"] = QFileInfo(result.path).size() / 1e6;
+}
+BENCHMARK(savePhotoAsJpeg)->Name("save_2600x1951_jpeg")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same encoder at zlib levels 1 to 6 (6 is what Qt uses when given no quality), to show
 // where the writer's level stands; 8 and 9 take about 30 and 45 times level 2's time.

@@ -1,4 +1,5 @@
 #include "platform/services/photo/PhotoDecoder.h"
+#include "platform/services/photo/PhotoMetadata.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -36,11 +37,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return 0;
 }
 
-// The import as the application runs it: decode for the stage, take the upright copy and
-// sharpen it. Whatever the bytes, a photo that opens keeps the promised sizes and limits.
+// The import as the application runs it: the EXIF a save will carry, then decode for the stage,
+// take the upright copy and sharpen it. Whatever the bytes, a photo that opens keeps the
+// promised sizes and limits, and the EXIF made for a save fits a JPEG segment.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const platform::services::PhotoMetadata metadata = platform::services::PhotoMetadata::read(bytes);
+    expect(metadata.app1For(2600, 2600).size() <= 0xFFFF - 2);
     DecodedPhoto decoded = PhotoDecoder::decode(bytes, STAGE_WIDTH, STAGE_HEIGHT);
     if (!decoded.isValid())
         return 0;

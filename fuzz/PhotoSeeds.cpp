@@ -3,6 +3,7 @@
 
 #include "JpegFixtures.h"
 #include "PhotoFixtures.h"
+#include "support/ExifFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,6 +55,8 @@ int main(int argc, char* argv[]) {
         QByteArray bytes;
     } seeds[] = {
         {"turned.jpg", jpegWithOrientation(colour, 6)},
+        // A phone's EXIF, GPS and thumbnail too, for the reading of what a save keeps.
+        {"camera.jpg", exif_fixtures::withApp1(jpeg(colour), exif_fixtures::cameraExif())},
         {"progressive.jpg", platform::services::ExifOrientation::embed(writeJpeg(colour, progressive()), 3)},
         {"grey.jpg", jpeg(colour.convertToFormat(QImage::Format_Grayscale8))},
         {"cmyk.jpg", writeJpeg(colour, storedAs(JCS_CMYK))},

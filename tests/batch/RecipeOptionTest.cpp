@@ -7,7 +7,7 @@
 #include "platform/services/photo/PhotoDecoder.h"
 #include "platform/services/photo/PhotoFixtures.h"
 #include "platform/services/photo/PhotoOrientation.h"
-#include "platform/services/photo/PngTextChunk.h"
+#include "platform/services/photo/PhotoWriter.h"
 #include "platform/services/photo/RecipeJson.h"
 #include "support/PixelHelpers.h"
 
@@ -78,11 +78,15 @@ protected:
         return writeFile(name, RecipeJson::encode(recipe, RecipeJson::Form::Shareable));
     }
 
-    // A picture the application saved: its pixels, and the recipe in its text chunk.
+    // A picture the application saved, written as its save writes it: its pixels, and the
+    // recipe in its text chunk.
     std::string writeSavedPng(const char* name, const QByteArray& recipeText) const {
-        const QByteArray png = photo_fixtures::encode(photo_fixtures::flat(8, 6, 0x336699), "png");
-        return writeFile(name, platform::services::PngTextChunk::insert(
-                                   png, platform::services::RecipeJson::PNG_KEYWORD, recipeText));
+        raster::BitmapData bitmap(8, 6);
+        for (std::size_t i = 0; i < bitmap.pixelCount(); ++i)
+            bitmap.pixels()[i] = 0xFF336699u;
+        platform::services::PhotoWriter::Options options;
+        options.texts.push_back({platform::services::RecipeJson::PNG_KEYWORD, recipeText});
+        return writeFile(name, platform::services::PhotoWriter::encode(bitmap, options));
     }
 
     bool exists(const std::string& file) const { return QFile::exists(QString::fromStdString(file)); }

@@ -102,7 +102,8 @@ SaveDialog::SaveDialog(int width, int height) {
     if (imageWidth() > 0 && imageHeight() > 0)
         currentScale_ = static_cast<double>(imageWidth()) / imageHeight();
     limitOpeningSize();
-    background_->setHeight(background_->height() - BACKGROUND_CUT);
+    takeFormatChoice();
+    background_->setHeight(background_->height() - BACKGROUND_CUT + FORMAT_ROW_HEIGHT);
     buildButtons();
 }
 
@@ -113,7 +114,7 @@ void SaveDialog::takeParts() {
     const platform::display::Container noArt;
     const DisplayObject* instance = art ? art.get() : &noArt;
     // The title keeps the art's text.
-    for (const char* name : {"bg", "title", "message", "resizeControl"})
+    for (const char* name : {"bg", "title", "message", "resizeControl", "formatControl"})
         addChild(takeArtPart(instance, name));
     background_ = getChildByName("bg");
     message_ = partIn<TextField>(*this, "message");
@@ -130,6 +131,25 @@ void SaveDialog::takeParts() {
         fieldOf(axis).setEditable(true);
         listenToField(axis);
     }
+}
+
+void SaveDialog::takeFormatChoice() {
+    formatControl_ = partIn<platform::display::Container>(*this, "formatControl");
+    formatMark_ = partIn<Clip>(*formatControl_, "formatMark");
+    formatMark_->setTakesInput(false);
+    const std::pair<const char*, platform::services::PhotoFormat> choices[] = {
+        {"pngButton", platform::services::PhotoFormat::Png},
+        {"jpegButton", platform::services::PhotoFormat::Jpeg}};
+    for (const auto& [name, format] : choices)
+        partIn<platform::display::StateButton>(*formatControl_, name)
+            ->addEventListener(platform::events::MouseEvent::CLICK,
+                               [this, chosen = format](platform::events::Event&) { setFormat(chosen); });
+    setFormat(format_);
+}
+
+void SaveDialog::setFormat(platform::services::PhotoFormat format) {
+    format_ = format;
+    formatMark_->gotoAndStop(format == platform::services::PhotoFormat::Jpeg ? JPEG_FRAME : PNG_FRAME);
 }
 
 void SaveDialog::listenToField(Axis axis) {
@@ -247,6 +267,7 @@ void SaveDialog::setProgress(int progress) {
 
 void SaveDialog::startEncoding() {
     removeChild(*resizeControl_);
+    removeChild(*formatControl_);
     buttonRow_->setButtons({});
     message_->setText(QString::fromLatin1(ENCODING_MESSAGE));
     shrinkFrom_ = background_->height();

@@ -2,6 +2,7 @@
 
 #include "lumeno/view/AbstractView.h"
 #include "platform/events/KeyboardEvent.h"
+#include "platform/services/photo/PhotoFormat.h"
 
 #include <QString>
 #include <memory>
@@ -20,7 +21,8 @@ namespace lumeno::dialogs {
 class ButtonRow;
 
 // Asks for the size a photo is saved at: two size fields that take decimal digits only, a lock
-// that keeps their ratio, "Cancel" and "Save". It opens with the photo's full size, cut down to
+// that keeps their ratio, under them a two-way choice of "PNG" and "JPEG" (PNG until told
+// otherwise), "Cancel" and "Save". It opens with the photo's full size, cut down to
 // the maximum; a field left below 100 or above the maximum is set back inside on focus out, and
 // with the lock on the other side follows it. "Save" raises the save dialog event on the dialog;
 // whoever hears it reads imageWidth() and imageHeight() and sets progress, which turns the dialog
@@ -36,6 +38,10 @@ public:
     // The background is shown this much shorter than the art draws it.
     static constexpr int BACKGROUND_CUT = 50;
     static constexpr int ENCODING_HEIGHT = 85;
+    // How much taller the dialog is than the art's panel cut down, for the format choice's row.
+    static constexpr int FORMAT_ROW_HEIGHT = 72;
+    static constexpr int PNG_FRAME = 1;
+    static constexpr int JPEG_FRAME = 2;
     static constexpr double ENCODING_SHRINK_MS = 650;
 
     // width and height: the photo's full size.
@@ -48,6 +54,10 @@ public:
     bool lockRatio() const { return lockRatio_; }
     // The locked ratio, width / height: a ratio despite its name, which the design gives it.
     double currentScale() const { return currentScale_; }
+
+    platform::services::PhotoFormat format() const { return format_; }
+    // Selects the format as a tap on its choice does.
+    void setFormat(platform::services::PhotoFormat format);
 
     // −1 while editing; 0 or more once encoding. The first value of 0 or more turns the dialog
     // into the encoding notice; a negative value after that is ignored.
@@ -64,6 +74,7 @@ private:
     enum class Axis { Width, Height };
 
     void takeParts();
+    void takeFormatChoice();
     void buildButtons();
     platform::display::TextField& fieldOf(Axis axis);
     static int maximumOf(Axis axis);
@@ -85,6 +96,9 @@ private:
     std::shared_ptr<platform::display::TextField> widthText_;
     std::shared_ptr<platform::display::TextField> heightText_;
     std::shared_ptr<platform::display::Clip> lockIcon_;
+    std::shared_ptr<platform::display::Container> formatControl_;
+    std::shared_ptr<platform::display::Clip> formatMark_;
+    platform::services::PhotoFormat format_ = platform::services::PhotoFormat::Png;
     std::shared_ptr<ButtonRow> buttonRow_;
     bool lockRatio_ = true;
     double currentScale_ = 1;

@@ -2,6 +2,7 @@
 
 #include "platform/services/photo/PhotoDecoder.h"
 #include "platform/services/photo/PhotoFile.h"
+#include "platform/services/photo/PhotoMetadata.h"
 #include "platform/services/photo/SourceFileFacts.h"
 
 #include <QFileInfo>
@@ -44,6 +45,9 @@ void DecodeJob::readAndDecode() {
     }
     ImportedPhoto facts;
     facts.file = SourceFileFacts::of(file_, info, bytes);
+    // From the same bytes, while they are at hand: the export may find the file gone. A HEIF
+    // file's EXIF sits in an item its decoder finds, which hands it to PhotoMetadata::fromExif.
+    facts.metadata = platform::services::PhotoMetadata::read(bytes);
     DecodedPhoto decoded = PhotoDecoder::decode(bytes, stageWidth_, stageHeight_);
     // The encoded file is done with before the fitted copy needs its memory.
     bytes = QByteArray();

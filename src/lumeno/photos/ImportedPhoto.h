@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picture/recipe/Import.h"
+#include "platform/services/photo/PhotoMetadata.h"
 
 namespace lumeno::photos {
 
@@ -13,6 +14,8 @@ struct ImportedPhoto {
     int orientation = 1;
     // 1 / the scale the photo was brought to the stage at.
     double originalScale = 1;
+    // The EXIF a saved copy carries on; empty when the photo had none.
+    platform::services::PhotoMetadata metadata;
 };
 
 } // namespace lumeno::photos

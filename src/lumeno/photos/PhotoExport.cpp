@@ -5,6 +5,7 @@
 #include "kit/lib/utils/Devices.h"
 #include "kit/utils/Devices.h"
 #include "kit/utils/GUID.h"
+#include "lumeno/data/PreferencesFile.h"
 #include "lumeno/dialogs/ReviewDialog.h"
 #include "lumeno/dialogs/SaveDialog.h"
 #include "lumeno/events/SettingsEvent.h"
@@ -16,7 +17,6 @@
 #include "platform/motion/Timer.h"
 #include "platform/services/photo/PhotoFileName.h"
 #include "platform/services/photo/PhotoWriter.h"
-#include "platform/services/photo/PngTextChunk.h"
 #include "platform/services/photo/RecipeJson.h"
 #include "platform/services/photo/RecipeRender.h"
 
@@ -46,15 +46,17 @@ bool PhotoExport::isEncoding() const {
     return rendering_ != nullptr;
 }
 
-void PhotoExport::showSaveDialog(double originalScale) {
+void PhotoExport::showSaveDialog(double originalScale, platform::services::PhotoMetadata metadata) {
     const raster::BitmapPtr& photo = context_.model.currentBitmap();
     if (!photo || isEncoding())
         return;
+    metadata_ = std::move(metadata);
     // A dialog cancelled earlier may still be known to the dialog manager; it is done with.
     if (saveDialog_)
         saveDialog_->removeEventListener(saveListener_);
     saveDialog_ = std::make_shared<SaveDialog>(static_cast<int>(photo->width() * originalScale),
                                                static_cast<int>(photo->height() * originalScale));
+    saveDialog_->setFormat(data::PreferencesFile(context_.services.settingsFolder).load().saveFormat);
     saveListener_ = saveDialog_->addEventListener(DialogEvent::SAVE, [this](Event&) { startEncoding(); });
     DialogManager::showDialog(saveDialog_, true);
     prepareRender(saveDialog_->imageWidth(), saveDialog_->imageHeight());
@@ -92,6 +94,7 @@ void PhotoExport::startEncoding() {
     // clamp only keeps a size the dialog never gives from reaching the resampler.
     const int width = std::clamp(saveDialog_->imageWidth(), 1, SaveDialog::maxWidth);
     const int height = std::clamp(saveDialog_->imageHeight(), 1, SaveDialog::maxHeight);
+    rememberFormat(saveDialog_->format());
     saveDialog_->setProgress(0);
     // The pause lets the encoding notice reach the screen; the outcome waits for it.
     pauseOver_ = false;
@@ -106,23 +109,42 @@ void PhotoExport::startEncoding() {
 
 namespace {
 
-// The PNG file image, carrying the recipe that made the photo without the user's file.
-QByteArray encodeWithRecipe(const raster::BitmapData& photo, const std::optional<recipe::Recipe>& recipe) {
-    const QByteArray png = platform::services::PhotoWriter::encode(photo);
-    if (png.isEmpty() || !recipe)
-        return png;
+// The file image with the original's kept EXIF and, in a PNG, the recipe that made the photo
+// without the user's file. A JPEG has no place for text that other programs read: a segment of
+// our own would be read by nothing but us, would need splitting of its own once brush marks grow
+// a recipe past the 64 KB a segment holds, and lumeno-batch would need a second reader; the PNG
+// stays the file that carries the recipe.
+QByteArray encodeSaved(const raster::BitmapData& photo, platform::services::PhotoFormat format,
+                       const platform::services::PhotoMetadata& metadata,
+                       const std::optional<recipe::Recipe>& recipe) {
+    using platform::services::PhotoWriter;
     using platform::services::RecipeJson;
-    const QByteArray withRecipe = platform::services::PngTextChunk::insert(
-        png, RecipeJson::PNG_KEYWORD, RecipeJson::encode(*recipe, RecipeJson::Form::Shareable));
-    return withRecipe.isEmpty() ? png : withRecipe;
+    PhotoWriter::Options options;
+    options.format = format;
+    options.exif = metadata.tiffFor(photo.width(), photo.height());
+    if (recipe && format == platform::services::PhotoFormat::Png)
+        options.texts.push_back(
+            {RecipeJson::PNG_KEYWORD, RecipeJson::encode(*recipe, RecipeJson::Form::Shareable)});
+    return PhotoWriter::encode(photo, options);
 }
 
 } // namespace
 
+// Written only when it changes, so saving in the same format as before touches no file.
+void PhotoExport::rememberFormat(platform::services::PhotoFormat format) {
+    const data::PreferencesFile file(context_.services.settingsFolder);
+    data::PreferencesFile::Preferences preferences = file.load();
+    if (preferences.saveFormat == format)
+        return;
+    preferences.saveFormat = format;
+    file.save(preferences);
+}
+
 void PhotoExport::startRendering(int width, int height) {
     const std::optional<QString> folder = photoFolder(context_.services);
     const QString identifier = utils::GUID::create(lib::utils::Devices::deviceFacts().capabilitySummary());
-    const QString fileName = platform::services::PhotoFileName::fromIdentifier(identifier);
+    const platform::services::PhotoFormat format = saveDialog_->format();
+    const QString fileName = platform::services::PhotoFileName::fromIdentifier(identifier, format);
     const std::optional<recipe::Recipe>& recipe = context_.model.currentRecipe();
     // The dialog's render when it is of this save; a fresh one otherwise.
     std::shared_ptr<PreparedRender> prepared = std::move(prepared_);
@@ -132,7 +154,7 @@ void PhotoExport::startRendering(int width, int height) {
     auto outcome = std::make_shared<Outcome>();
     outcome_ = outcome;
     rendering_ = std::make_shared<bool>(true);
-    auto work = [outcome, prepared, recipe, folder, fileName] {
+    auto work = [outcome, prepared, recipe, folder, fileName, format, metadata = metadata_] {
         if (!folder)
             return;
         prepared->render();
@@ -141,9 +163,9 @@ void PhotoExport::startRendering(int width, int height) {
         if (!rendered.bitmap)
             return;
         try {
-            const QByteArray png = encodeWithRecipe(*rendered.bitmap, recipe);
-            outcome->written =
-                !png.isEmpty() && platform::services::PhotoWriter::writeEncoded(png, *folder, fileName).ok;
+            const QByteArray encoded = encodeSaved(*rendered.bitmap, format, metadata, recipe);
+            outcome->written = !encoded.isEmpty() &&
+                               platform::services::PhotoWriter::writeEncoded(encoded, *folder, fileName).ok;
         } catch (const std::bad_alloc&) {
             // No memory for the encoding: as unwritten as a full disk.
         }

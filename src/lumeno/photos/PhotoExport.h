@@ -2,6 +2,8 @@
 
 #include "lumeno/ContextObjects.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/services/photo/PhotoFormat.h"
+#include "platform/services/photo/PhotoMetadata.h"
 #include "platform/services/photo/RecipeRender.h"
 #include "raster/BitmapData.h"
 
@@ -30,8 +32,10 @@ namespace lumeno::photos {
 // size; "Save" turns the dialog into the encoding notice and starts rendering the photo at the
 // chosen size from the original file through the edit recipe (or, where the original cannot
 // serve, from the edited copy, which the saved message then mentions), away from the UI thread.
-// The result is written as a PNG "LMN-" + 32 hexadecimal digits + ".png" into the device's photo
-// folder, carrying the recipe without the user's file; the outcome is shown a second after
+// The result is written in the format the dialog's choice names, the one last saved in unless
+// changed (data::PreferencesFile), as "LMN-" + 32 hexadecimal digits + ".png" or ".jpg" into
+// the device's photo folder, with the EXIF kept from the original (PhotoMetadata) and, in a PNG,
+// the recipe without the user's file; the outcome is shown a second after
 // "Save" at the earliest. A completed save is reported, confirmed, counted and written to the
 // settings; the click after the third one brings the review prompt, once. A photo that cannot be
 // written is counted nowhere, and a message says so.
@@ -61,8 +65,10 @@ public:
     PhotoExport& operator=(const PhotoExport&) = delete;
 
     // Opens the save dialog at the current photo's size times originalScale (the import's
-    // downscale factor); does nothing without a photo or while a save is encoding.
-    void showSaveDialog(double originalScale);
+    // downscale factor); does nothing without a photo or while a save is encoding. The saved
+    // file carries metadata, the EXIF kept from the photo's original.
+    void showSaveDialog(double originalScale,
+                        platform::services::PhotoMetadata metadata = platform::services::PhotoMetadata());
     bool isEncoding() const;
     // Where saved photos go: the services' folder, or the device's; none where there is neither.
     static std::optional<QString> photoFolder(const Services& services);
@@ -75,6 +81,7 @@ private:
     };
 
     void startEncoding();
+    void rememberFormat(platform::services::PhotoFormat format);
     void prepareRender(int width, int height);
     void startRendering(int width, int height);
     void run(std::function<void()> work, std::function<void()> finished);
@@ -88,6 +95,7 @@ private:
     ContextObjects& context_;
     platform::display::DisplayObject& view_;
     std::shared_ptr<dialogs::SaveDialog> saveDialog_;
+    platform::services::PhotoMetadata metadata_;
     platform::events::ListenerId saveListener_ = 0;
     std::unique_ptr<platform::motion::Timer> encodingTimer_;
     bool pauseOver_ = false;

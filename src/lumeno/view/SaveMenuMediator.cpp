@@ -42,7 +42,9 @@ void SaveMenuMediator::onRegister() {
     listenToView<SaveMenuEvent>(SaveMenuEvent::OPEN_CLICKED, [this](SaveMenuEvent&) { browsePhotos(); });
     listenToView<SaveMenuEvent>(SaveMenuEvent::SAVE_CLICKED, [this](SaveMenuEvent&) {
         showClick();
-        export_->showSaveDialog(import_->originalScale().value_or(1));
+        const std::optional<photos::ImportedPhoto>& imported = import_->lastImport();
+        export_->showSaveDialog(imported ? imported->originalScale : 1,
+                                imported ? imported->metadata : platform::services::PhotoMetadata());
     });
     listenToView<SaveMenuEvent>(SaveMenuEvent::REDO_CLICKED,
                                 [this](SaveMenuEvent&) { step(&model::MainModel::nextBitmap); });

@@ -89,6 +89,10 @@ const PartCase PART_CASES[] = {
     {"SaveDialogAssets", "lockIcon", Kind::Clip, 2},
     {"SaveDialogAssets", "widthText", Kind::TextField},
     {"SaveDialogAssets", "heightText", Kind::TextField},
+    {"SaveDialogAssets", "formatControl", Kind::Container},
+    {"SaveDialogAssets", "formatMark", Kind::Clip, 2},
+    {"SaveDialogAssets", "pngButton", Kind::StateButton},
+    {"SaveDialogAssets", "jpegButton", Kind::StateButton},
 };
 
 TEST(Assets, EverySymbolHasThePartsViewsTakeFromIt) {

@@ -5,9 +5,9 @@
 #include "platform/display/TextField.h"
 #include "support/ScreenshotsOnScreens.h"
 
-// Renders the save dialog over the dimmed workspace, while a size is typed and as the encoding
-// notice, into the build tree's screenshots/ folder, to look at, on a desktop window and on a
-// phone screen; the dialog must draw within its box.
+// Renders the save dialog over the dimmed workspace, while a size is typed, with JPEG chosen and as the
+// encoding notice, into the build tree's screenshots/ folder, to look at, on a desktop window and on a phone
+// screen; the dialog must draw within its box.
 namespace workspace {
 namespace {
 
@@ -30,6 +30,11 @@ TEST_P(SaveDialogScreenshots, OverTheDimmedWorkspace) {
     h.clock.advanceTicks(1);
     const QImage typing = shoot("save-dialog");
     EXPECT_TRUE(screenshot::drawsOnlyInside(*h.stage, *dialog, dialog->bounds(nullptr)));
+
+    h.tap(centreOf(*assets::Assets::part(*dialog, "jpegButton")));
+    h.stage->movePointer({-1, -1});
+    h.clock.advanceTicks(1);
+    EXPECT_TRUE(shoot("save-dialog-jpeg") != typing) << "the choice of JPEG does not show";
 
     dialog->setProgress(0);
     h.clock.advance(700);

@@ -228,33 +228,63 @@ TEST_F(SaveDialogTest, EncodingShrinksThePanelToANoticeThatStaysCentred) {
     dialog->setScale(2);
     const double startY = dialog->y();
     const double startHeight = part("bg")->height();
-    EXPECT_EQ(startHeight, 250);
+    // The art's panel cut down, grown by the format choice's row.
+    EXPECT_EQ(startHeight, 322);
+    const double span = startHeight - SaveDialog::ENCODING_HEIGHT;
     dialog->setProgress(0);
     EXPECT_EQ(dialog->progress(), 0);
     EXPECT_EQ(part("resizeControl"), nullptr);
+    EXPECT_EQ(part("formatControl"), nullptr);
     EXPECT_EQ(assets::Assets::part<ButtonRow>(*dialog, "buttonRow")->numChildren(), 0);
     EXPECT_EQ(field("message").text(), "Encoding image, this shouldn't take too long... ");
 
     const double started = clock.now();
     clock.advance(300);
     const double eased = platform::motion::easing::quarticOut((clock.now() - started) / 650);
-    EXPECT_NEAR(part("bg")->height(), 250 - 165 * eased, 1e-9);
-    EXPECT_NEAR(dialog->y(), startY + 165 * eased * 2 / 2, 1e-9);
+    EXPECT_NEAR(part("bg")->height(), startHeight - span * eased, 1e-9);
+    EXPECT_NEAR(dialog->y(), startY + span * eased * 2 / 2, 1e-9);
     clock.advance(400);
     EXPECT_DOUBLE_EQ(part("bg")->height(), 85);
-    EXPECT_DOUBLE_EQ(dialog->y(), startY + 165);
+    EXPECT_DOUBLE_EQ(dialog->y(), startY + span);
 
     dialog->setProgress(-1); // no way back to editing
     dialog->setProgress(3);
     EXPECT_EQ(dialog->progress(), 3);
-    EXPECT_DOUBLE_EQ(dialog->y(), startY + 165);
+    EXPECT_DOUBLE_EQ(dialog->y(), startY + span);
 }
 
 TEST_F(SaveDialogTest, OffStageTheEncodingNoticeTakesItsSizeAtOnce) {
     SaveDialog offStage(800, 600);
     offStage.setProgress(0);
     EXPECT_DOUBLE_EQ(assets::Assets::part(offStage, "bg")->height(), 85);
-    EXPECT_DOUBLE_EQ(offStage.y(), 165 / 2.0);
+    EXPECT_DOUBLE_EQ(offStage.y(), (322 - 85) / 2.0);
+}
+
+TEST_F(SaveDialogTest, TheFormatChoiceStartsOnPngAndFollowsTaps) {
+    using platform::services::PhotoFormat;
+    open(800, 600);
+    auto mark = std::dynamic_pointer_cast<platform::display::Clip>(part("formatMark"));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(dialog->format(), PhotoFormat::Png);
+    EXPECT_EQ(mark->currentFrame(), SaveDialog::PNG_FRAME);
+    const struct {
+        const char* button;
+        PhotoFormat format;
+        int frame;
+    } taps[] = {{"jpegButton", PhotoFormat::Jpeg, SaveDialog::JPEG_FRAME},
+                {"jpegButton", PhotoFormat::Jpeg, SaveDialog::JPEG_FRAME},
+                {"pngButton", PhotoFormat::Png, SaveDialog::PNG_FRAME}};
+    for (const auto& t : taps) {
+        SCOPED_TRACE(t.button);
+        tap(*part(t.button));
+        EXPECT_EQ(dialog->format(), t.format);
+        EXPECT_EQ(mark->currentFrame(), t.frame);
+    }
+    // Under the size fields, and inside the panel above the buttons.
+    const QRectF choice = part("formatControl")->bounds(dialog.get());
+    EXPECT_GE(choice.top(), part("resizeControl")->bounds(dialog.get()).bottom());
+    EXPECT_LE(choice.bottom(),
+              assets::Assets::part<ButtonRow>(*dialog, "buttonRow")->bounds(dialog.get()).top());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "lumeno/photos/PhotoExport.h"
+#include "lumeno/data/PreferencesFile.h"
 #include "lumeno/data/SettingsFile.h"
 #include "lumeno/dialogs/ReviewDialog.h"
 #include "lumeno/dialogs/SaveDialog.h"
@@ -8,6 +9,9 @@
 #include "picture/tools/ExportScaling.h"
 #include "platform/display/TextField.h"
 #include "platform/services/photo/PhotoFileName.h"
+#include "platform/services/photo/PngTextChunk.h"
+#include "platform/services/photo/RecipeJson.h"
+#include "support/ExifFixtures.h"
 
 #include <QImage>
 
@@ -52,6 +56,33 @@ protected:
     }
 
     QStringList savedFiles() { return QDir(h.photoFolder).entryList(QDir::Files); }
+    QByteArray savedBytes(const QString& name) {
+        QFile file(QDir(h.photoFolder).filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void chooseFormat(const char* button) {
+        auto control = std::dynamic_pointer_cast<platform::display::Container>(
+            saveDialog()->getChildByName("formatControl"));
+        ASSERT_NE(control, nullptr);
+        tap(*control->getChildByName(button));
+    }
+    // Save, a format chosen, the dialog's "Save", the pause and "Ok" on the outcome; the name of
+    // the file it wrote.
+    QString saveAs(const char* button) {
+        const QStringList before = savedFiles();
+        tap(*saveMenu().saveButton());
+        if (!saveDialog())
+            return {};
+        chooseFormat(button);
+        tapButton(QStringLiteral("Save"));
+        h.clock.advance(PhotoExport::ENCODING_PAUSE_MS);
+        h.clock.advanceTicks(1);
+        tapButton(QStringLiteral("Ok"));
+        for (const QString& name : savedFiles())
+            if (!before.contains(name))
+                return name;
+        return {};
+    }
     lumeno::data::SaveData storedSettings() {
         std::optional<lumeno::data::SaveData> data = SettingsFile(h.settingsFolder).load();
         return data.value_or(lumeno::data::SaveData{});
@@ -238,6 +269,83 @@ INSTANTIATE_TEST_SUITE_P(Runs, ReviewTrigger,
                          [](const testing::TestParamInfo<ReviewCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A phone's JPEG, stored sideways (orientation 6) with its date, camera and GPS position.
+TEST_F(Export, BothFormatsKeepTheDateAndCameraButNotTheLocationAndJpegIsRemembered) {
+    using platform::services::PhotoFormat;
+    openPhoto(exif_fixtures::withApp1(photo_fixtures::jpeg(quarters(800, 600)), exif_fixtures::cameraExif()));
+    ASSERT_EQ(h.model().currentBitmap()->width(), 600) << "stood upright at the import";
+
+    tap(*saveMenu().saveButton());
+    EXPECT_EQ(saveDialog()->format(), PhotoFormat::Png) << "PNG until another is chosen";
+    chooseFormat("jpegButton");
+    tapButton(QStringLiteral("Save"));
+    h.clock.advance(PhotoExport::ENCODING_PAUSE_MS);
+    ASSERT_EQ(savedFiles().size(), 1);
+    const QString jpegName = savedFiles().front();
+    EXPECT_TRUE(jpegName.endsWith(".jpg")) << jpegName.toStdString();
+    EXPECT_TRUE(platform::services::PhotoFileName::isPhotoFileName(jpegName)) << jpegName.toStdString();
+    const QByteArray jpeg = savedBytes(jpegName);
+    EXPECT_EQ(QImage::fromData(jpeg, "jpeg").size(), QSize(600, 800));
+    exif_fixtures::expectKeptWithoutLocation(jpeg, 600, 800);
+    // The outcome, the counters and the settings as after a PNG.
+    EXPECT_EQ(shownMessage(), QString::fromLatin1(PhotoExport::SAVED_MESSAGE));
+    EXPECT_EQ(h.model().saveCount, 1);
+    EXPECT_EQ(storedSettings().saveCount, 1);
+    EXPECT_EQ(countOf("page save"), 1);
+    EXPECT_EQ(lumeno::data::PreferencesFile(h.settingsFolder).load().saveFormat, PhotoFormat::Jpeg);
+
+    h.clock.advanceTicks(1);
+    tapButton(QStringLiteral("Ok"));
+    tap(*saveMenu().saveButton());
+    ASSERT_NE(saveDialog(), nullptr);
+    EXPECT_EQ(saveDialog()->format(), PhotoFormat::Jpeg) << "the format last saved in";
+    tapButton(QStringLiteral("Cancel"));
+    const QString pngName = saveAs("pngButton");
+    ASSERT_TRUE(pngName.endsWith(".png")) << pngName.toStdString();
+    const QByteArray png = savedBytes(pngName);
+    exif_fixtures::expectKeptWithoutLocation(png, 600, 800);
+    EXPECT_TRUE(platform::services::PngTextChunk::find(png, platform::services::RecipeJson::PNG_KEYWORD));
+    EXPECT_EQ(h.model().saveCount, 2);
+    EXPECT_EQ(lumeno::data::PreferencesFile(h.settingsFolder).load().saveFormat, PhotoFormat::Png);
+}
+
+// The preferences file is read each time the dialog opens, so what it holds is what the next
+// run offers; whatever is wrong with it gives PNG, with no message.
+TEST_F(Export, TheDialogOffersTheFormatThePreferencesFileHolds) {
+    using platform::services::PhotoFormat;
+    openPhoto();
+    const QString path = lumeno::data::PreferencesFile(h.settingsFolder).path();
+    const struct {
+        const char* name;
+        QByteArray contents;
+        PhotoFormat offered;
+    } files[] = {
+        {"jpeg", "save-format=jpeg\n", PhotoFormat::Jpeg},
+        {"png", "save-format=png\n", PhotoFormat::Png},
+        {"spaced, among unknown lines", "colour=blue\n save-format = jpeg \nx\n", PhotoFormat::Jpeg},
+        {"unknown format", "save-format=gif\n", PhotoFormat::Png},
+        {"binary", QByteArray("\0\xFF\xFE=\n\x01", 6), PhotoFormat::Png},
+        {"empty", "", PhotoFormat::Png},
+        {"too long", "save-format=jpeg\n" + QByteArray(5000, '#'), PhotoFormat::Png},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(file.contents);
+        out.close();
+        tap(*saveMenu().saveButton());
+        ASSERT_NE(saveDialog(), nullptr);
+        EXPECT_EQ(saveDialog()->format(), file.offered);
+        tapButton(QStringLiteral("Cancel"));
+        EXPECT_EQ(saveDialog(), nullptr);
+    }
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path)) << "a folder in the file's place";
+    tap(*saveMenu().saveButton());
+    EXPECT_EQ(saveDialog()->format(), PhotoFormat::Png);
+}
 
 } // namespace
 } // namespace flows

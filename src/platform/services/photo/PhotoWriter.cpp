@@ -1,24 +1,40 @@
 #include "platform/services/photo/PhotoWriter.h"
 
 #include "platform/services/FileWriter.h"
+#include "platform/services/photo/JpegEncoder.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QImage>
-#include <QImageWriter>
 
 namespace platform::services {
 
 namespace {
 
-// QImageWriter's PNG quality q becomes zlib level (100 − q) × 9 / 91, truncated; this is the
-// highest quality that still gives the level.
-int qualityFor(int level) {
-    return 100 - (level * 91 + 8) / 9;
-}
-
 PhotoWriter::Result failure(const QString& path, const QString& problem) {
     return {false, path, problem};
+}
+
+// The header that turns a bare TIFF stream into a JPEG APP1 payload.
+const QByteArray EXIF_HEADER("Exif\0\0", 6);
+
+QByteArray encodePng(const raster::BitmapData& bitmap, const PhotoWriter::Options& options) {
+    PngEncoder::Options png;
+    png.compressionLevel = PhotoWriter::COMPRESSION_LEVEL;
+    png.exif = options.exif;
+    png.texts = options.texts;
+    return PngEncoder::encode(bitmap, PhotoWriter::isOpaque(bitmap), png);
+}
+
+QByteArray encodeJpeg(const raster::BitmapData& bitmap, const PhotoWriter::Options& options) {
+    JpegEncoder::Options jpeg;
+    jpeg.quality = PhotoWriter::JPEG_QUALITY;
+    // Full-resolution colour: halved colour turns a fine coloured line (a red stroke two pixels
+    // wide on blue) into a purple smear, and an edited photo has such edges (red-eye repairs,
+    // saturated effects); on a plain photo the file is about a third larger, still a fraction
+    // of the PNG's.
+    jpeg.chroma = JpegEncoder::Chroma::Full444;
+    if (!options.exif.isEmpty())
+        jpeg.exifApp1 = EXIF_HEADER + options.exif;
+    return JpegEncoder::encode(bitmap, jpeg);
 }
 
 } // namespace
@@ -31,36 +47,34 @@ bool PhotoWriter::isOpaque(const raster::BitmapData& bitmap) {
     return alphas == 0xFF000000u;
 }
 
+QByteArray PhotoWriter::encode(const raster::BitmapData& bitmap, const Options& options) {
+    return options.format == PhotoFormat::Jpeg ? encodeJpeg(bitmap, options) : encodePng(bitmap, options);
+}
+
 QByteArray PhotoWriter::encode(const raster::BitmapData& bitmap) {
-    // The pixels are wrapped, not copied: Format_ARGB32 is the bitmap's own layout, and
-    // Format_RGB32 the same bytes read without alpha, which the PNG writer stores as RGB.
-    const QImage image(reinterpret_cast<const uchar*>(bitmap.pixels()), bitmap.width(), bitmap.height(),
-                       bitmap.width() * static_cast<int>(sizeof(std::uint32_t)),
-                       isOpaque(bitmap) ? QImage::Format_RGB32 : QImage::Format_ARGB32);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.setQuality(qualityFor(COMPRESSION_LEVEL));
-    return writer.write(image) ? png : QByteArray();
+    return encode(bitmap, Options());
 }
 
 PhotoWriter::Result PhotoWriter::write(const raster::BitmapData& bitmap, const QString& folder,
                                        const QString& fileName) {
-    // Encoded whole before the file is touched: the encoder then never meets a failing disk,
-    // which its error path does not survive cleanly.
-    const QByteArray png = encode(bitmap);
-    if (png.isEmpty())
-        return failure(QDir(folder).filePath(fileName), QStringLiteral("cannot encode the photo"));
-    return writeEncoded(png, folder, fileName);
+    return write(bitmap, folder, fileName, Options());
 }
 
-PhotoWriter::Result PhotoWriter::writeEncoded(const QByteArray& png, const QString& folder,
+PhotoWriter::Result PhotoWriter::write(const raster::BitmapData& bitmap, const QString& folder,
+                                       const QString& fileName, const Options& options) {
+    // Encoded whole before the file is touched: the encoder then never meets a failing disk.
+    const QByteArray encoded = encode(bitmap, options);
+    if (encoded.isEmpty())
+        return failure(QDir(folder).filePath(fileName), QStringLiteral("cannot encode the photo"));
+    return writeEncoded(encoded, folder, fileName);
+}
+
+PhotoWriter::Result PhotoWriter::writeEncoded(const QByteArray& encoded, const QString& folder,
                                               const QString& fileName) {
     const QString path = QDir(folder).filePath(fileName);
     if (!QDir().mkpath(folder))
         return failure(path, QStringLiteral("cannot create the folder %1").arg(folder));
-    const FileWriter::Result written = FileWriter::write(path, png);
+    const FileWriter::Result written = FileWriter::write(path, encoded);
     if (!written.ok)
         return failure(path, written.errorString);
     return {true, path, {}};

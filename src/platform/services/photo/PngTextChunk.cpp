@@ -1,7 +1,5 @@
 #include "platform/services/photo/PngTextChunk.h"
 
-#include <zlib.h>
-
 #include <cstdint>
 
 namespace platform::services {
@@ -14,11 +12,6 @@ constexpr qsizetype SIGNATURE_LENGTH = 8;
 constexpr qsizetype CHUNK_OVERHEAD = 12;
 constexpr qsizetype HEADER_CHUNK_LENGTH = CHUNK_OVERHEAD + 13;
 
-void appendBigEndian(QByteArray& bytes, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes.append(static_cast<char>((value >> shift) & 0xFF));
-}
-
 std::uint32_t readBigEndian(const QByteArray& bytes, qsizetype at) {
     std::uint32_t value = 0;
     for (qsizetype i = 0; i < 4; ++i)
@@ -30,20 +23,6 @@ bool startsAsPng(const QByteArray& png) {
     return png.size() >= SIGNATURE_LENGTH + HEADER_CHUNK_LENGTH &&
            png.startsWith(QByteArray(SIGNATURE, SIGNATURE_LENGTH)) &&
            png.mid(SIGNATURE_LENGTH + 4, 4) == "IHDR" && readBigEndian(png, SIGNATURE_LENGTH) == 13;
-}
-
-// Keyword, no compression, no language tag, no translated keyword, then the text.
-QByteArray chunk(const QByteArray& keyword, const QByteArray& text) {
-    QByteArray body = "iTXt" + keyword;
-    body.append('\0').append('\0').append('\0').append('\0').append('\0');
-    body.append(text);
-    QByteArray bytes;
-    appendBigEndian(bytes, static_cast<std::uint32_t>(body.size() - 4));
-    bytes.append(body);
-    appendBigEndian(bytes,
-                    static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.constData()),
-                                                     static_cast<uInt>(body.size()))));
-    return bytes;
 }
 
 // The text of an iTXt chunk's data when it is uncompressed and has this keyword.
@@ -60,14 +39,6 @@ std::optional<QByteArray> textOf(const QByteArray& data, const QByteArray& keywo
 }
 
 } // namespace
-
-QByteArray PngTextChunk::insert(const QByteArray& png, const QByteArray& keyword,
-                                const QByteArray& utf8Text) {
-    if (!startsAsPng(png))
-        return {};
-    const qsizetype afterHeader = SIGNATURE_LENGTH + HEADER_CHUNK_LENGTH;
-    return png.left(afterHeader) + chunk(keyword, utf8Text) + png.mid(afterHeader);
-}
 
 std::optional<QByteArray> PngTextChunk::find(const QByteArray& png, const QByteArray& keyword) {
     if (!startsAsPng(png))

@@ -1,5 +1,6 @@
 #include "platform/services/photo/PhotoWriter.h"
 #include "platform/services/photo/PhotoFileName.h"
+#include "platform/services/photo/PngTextChunk.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/resource.h>
 
 namespace {
@@ -17,6 +19,7 @@ using platform::services::PhotoFileName;
 using platform::services::PhotoWriter;
 
 constexpr const char* NAME = "LMN-0F1E2D3C4B5A69788796A5B4C3D2E1F0.png";
+constexpr const char* NAME_JPEG = "LMN-0F1E2D3C4B5A69788796A5B4C3D2E1F0.jpg";
 
 // Noise, so the PNG cannot shrink to a few bytes.
 raster::BitmapData noisyBitmap(int width, int height, bool opaque) {
@@ -132,13 +135,59 @@ TEST_F(PhotoWriterTest, AWriteThatRunsOutOfRoomFailsAndKeepsTheEarlierFile) {
     }
 }
 
+TEST_F(PhotoWriterTest, APngIsTaggedSrgbAndCarriesItsTextBeforeTheImageData) {
+    PhotoWriter::Options options;
+    const QByteArray text = QStringLiteral("{\"steps\": \"élan ✓\"}").toUtf8();
+    options.texts.push_back({"Lumeno recipe", text});
+    const QByteArray png = PhotoWriter::encode(noisyBitmap(9, 7, true), options);
+    EXPECT_EQ(platform::services::PngTextChunk::find(png, "Lumeno recipe"), text);
+    const qsizetype srgb = png.indexOf("sRGB");
+    const qsizetype itxt = png.indexOf("iTXt");
+    const qsizetype idat = png.indexOf("IDAT");
+    EXPECT_GT(srgb, 0);
+    EXPECT_GT(itxt, 0);
+    EXPECT_LT(srgb, idat);
+    EXPECT_LT(itxt, idat);
+    EXPECT_EQ(QImage::fromData(png, "png").size(), QSize(9, 7));
+}
+
+TEST_F(PhotoWriterTest, AJpegDecodesAtItsSizeWithTransparencyLaidOnWhite) {
+    // Left half opaque red, right half fully transparent, so JPEG's blocks stay flat on each.
+    raster::BitmapData bitmap(32, 16);
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x < bitmap.width(); ++x)
+            bitmap.setPixel(x, y, x < 16 ? 0xFFD02020u : 0x00102030u);
+    PhotoWriter::Options options;
+    options.format = platform::services::PhotoFormat::Jpeg;
+    options.texts.push_back({"Lumeno recipe", "{}"});
+    const PhotoWriter::Result result = PhotoWriter::write(bitmap, folder("LMN"), NAME_JPEG, options);
+    ASSERT_TRUE(result.ok) << result.errorString.toStdString();
+    const QByteArray jpeg = contents(result.path);
+    ASSERT_TRUE(jpeg.startsWith("\xFF\xD8"));
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(jpeg, "jpeg"));
+    EXPECT_EQ(image.size(), QSize(32, 16));
+    const auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) <= 3 && std::abs(qGreen(a) - qGreen(b)) <= 3 &&
+               std::abs(qBlue(a) - qBlue(b)) <= 3;
+    };
+    EXPECT_TRUE(near(image.pixel(4, 8), qRgb(0xD0, 0x20, 0x20))) << std::hex << image.pixel(4, 8);
+    EXPECT_TRUE(near(image.pixel(28, 8), qRgb(255, 255, 255))) << std::hex << image.pixel(28, 8);
+    EXPECT_FALSE(platform::services::PngTextChunk::find(jpeg, "Lumeno recipe"));
+}
+
 TEST(PhotoFileNameTest, IsTheIdentifierWithoutDashesBetweenPrefixAndSuffix) {
     const QString name = PhotoFileName::fromIdentifier("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0");
     EXPECT_EQ(name, NAME);
     EXPECT_TRUE(PhotoFileName::isPhotoFileName(name));
+    const QString jpeg = PhotoFileName::fromIdentifier("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0",
+                                                       platform::services::PhotoFormat::Jpeg);
+    EXPECT_EQ(jpeg, NAME_JPEG);
+    EXPECT_TRUE(PhotoFileName::isPhotoFileName(jpeg));
     for (const char* other :
          {"LMN-0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0.png", "LMN-0f1e2d3c4b5a69788796a5b4c3d2e1f0.png",
-          "LMN-0F1E2D3C4B5A69788796A5B4C3D2E1F.png", "LMN-0F1E2D3C4B5A69788796A5B4C3D2E1F0.jpg"})
+          "LMN-0F1E2D3C4B5A69788796A5B4C3D2E1F.png", "LMN-0F1E2D3C4B5A69788796A5B4C3D2E1F0.gif",
+          "LMN-0F1E2D3C4B5A69788796A5B4C3D2E1F0.jpeg"})
         EXPECT_FALSE(PhotoFileName::isPhotoFileName(other)) << other;
 }
 

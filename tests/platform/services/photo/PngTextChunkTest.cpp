@@ -1,5 +1,7 @@
 #include "platform/services/photo/PngTextChunk.h"
 
+#include "platform/services/photo/PngEncoder.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
@@ -8,22 +10,26 @@
 
 namespace {
 
+using platform::services::PngEncoder;
 using platform::services::PngTextChunk;
-
-QByteArray smallPng() {
-    QImage image(3, 2, QImage::Format_RGB32);
-    image.fill(0xFF336699u);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
 
 const QByteArray TEXT = QString::fromUtf8("{\"version\":1,\"note\":\"Ünïcode ✓\"}").toUtf8();
 
-TEST(PngTextChunk, AnInsertedChunkIsFoundAgainAndLeavesThePictureReadable) {
-    const QByteArray png = PngTextChunk::insert(smallPng(), "Lumeno recipe", TEXT);
+QByteArray smallPng(std::vector<PngEncoder::Text> texts = {}) {
+    raster::BitmapData bitmap(3, 2);
+    for (std::size_t i = 0; i < bitmap.pixelCount(); ++i)
+        bitmap.pixels()[i] = 0xFF336699u;
+    PngEncoder::Options options;
+    options.texts = std::move(texts);
+    return PngEncoder::encode(bitmap, true, options);
+}
+
+QByteArray pngWithText() {
+    return smallPng({{"Other", "not this one"}, {"Lumeno recipe", TEXT}});
+}
+
+TEST(PngTextChunk, AWrittenChunkIsFoundAgainAndLeavesThePictureReadable) {
+    const QByteArray png = pngWithText();
     ASSERT_FALSE(png.isEmpty());
     EXPECT_EQ(PngTextChunk::find(png, "Lumeno recipe"), TEXT);
     EXPECT_FALSE(PngTextChunk::find(png, "Lumeno"));
@@ -37,22 +43,21 @@ TEST(PngTextChunk, AnInsertedChunkIsFoundAgainAndLeavesThePictureReadable) {
 }
 
 TEST(PngTextChunk, DamagedOrForeignFilesGiveNothing) {
-    const QByteArray png = PngTextChunk::insert(smallPng(), "Lumeno recipe", TEXT);
+    const QByteArray png = pngWithText();
     QByteArray lyingLength = png;
-    lyingLength[33] = '\x7F'; // the iTXt chunk's length, right after the header chunk
+    lyingLength[png.indexOf("iTXt") - 4] = '\x7F'; // the first iTXt chunk's length
     const struct {
         const char* name;
         QByteArray bytes;
     } cases[] = {{"empty", {}},
                  {"not a PNG", "GIF89a and then some more bytes to make it long enough"},
-                 {"cut inside the chunk", png.left(50)},
+                 {"cut inside the chunk", png.left(png.indexOf("Lumeno recipe") + 20)},
                  {"a length past the end", lyingLength},
                  {"no such chunk", smallPng()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(PngTextChunk::find(c.bytes, "Lumeno recipe"));
     }
-    EXPECT_TRUE(PngTextChunk::insert("not a PNG at all, but long enough to look", "k", "t").isEmpty());
 }
 
 } // namespace
