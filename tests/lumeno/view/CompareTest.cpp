@@ -200,17 +200,48 @@ TEST_F(Compare, ThePressAndTheKeyHoldOneComparisonUntilBothLetGo) {
     EXPECT_EQ(compares, 1);
 }
 
-TEST_F(Compare, ANewPictureEndsTheComparisonForGood) {
+class CompareInterrupted;
+
+struct InterruptionCase {
+    const char* name;
+    std::function<void(CompareInterrupted&)> change;
+};
+
+void PrintTo(const InterruptionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// What the key held compared with is no longer what the view would compare with.
+class CompareInterrupted : public Compare, public testing::WithParamInterface<InterruptionCase> {
+public:
+    AppHarness& harness() { return h; }
+    void photo() { addPhoto(300, 200); }
+};
+
+TEST_P(CompareInterrupted, EndsTheComparisonUntilTheKeyIsPressedAgain) {
     key(true);
-    h.stage->pressKey(Qt::Key_Z, {}, Qt::ControlModifier);
-    EXPECT_EQ(h.model().currentBitmap(), original);
+    GetParam().change(*this);
     EXPECT_FALSE(imageView().isComparing());
-    h.model().nextBitmap();
+    EXPECT_EQ(imageView().compareLabel()->stage(), nullptr);
     key(true, true);
     key(false);
-    EXPECT_EQ(shown(), edited);
     EXPECT_EQ(compares, 1);
+    key(true);
+    EXPECT_TRUE(imageView().isComparing());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CompareInterrupted,
+    testing::Values(InterruptionCase{"AnUndo",
+                                     [](CompareInterrupted& c) {
+                                         c.harness().stage->pressKey(Qt::Key_Z, {}, Qt::ControlModifier);
+                                     }},
+                    InterruptionCase{"AToolOpening",
+                                     [](CompareInterrupted& c) {
+                                         c.harness().model().setCurrentTool(ToolTypes::BRIGHTNESS);
+                                     }},
+                    InterruptionCase{"ANewPhoto", [](CompareInterrupted& c) { c.photo(); }}),
+    [](const testing::TestParamInfo<InterruptionCase>& info) { return std::string(info.param.name); });
 
 struct ToolCase {
     const char* name;
