@@ -240,7 +240,7 @@ void ImageView::letGoOfCompare() {
         stopComparing();
 }
 
-void ImageView::showCompared(raster::BitmapPtr picture, const QString& label) {
+void ImageView::showCompared(raster::BitmapPtr picture, const QString& label, double freeTop) {
     const raster::BitmapPtr current = bitmapData();
     if (!picture || !current || (!keyHeld_ && !hold_.isHolding()))
         return;
@@ -254,6 +254,7 @@ void ImageView::showCompared(raster::BitmapPtr picture, const QString& label) {
         addChildAt(comparedImage_, getChildIndex(*pane_) + 1);
     comparedImage_->setBitmapData(std::move(picture));
     compareLabel_->setText(label);
+    freeTop_ = freeTop;
     if (!compareLabel_->parent())
         addChild(compareLabel_);
     comparing_ = true;
@@ -293,7 +294,8 @@ void ImageView::layCompared() {
         return;
     comparedImage_->setSize(viewWidth(), viewHeight());
     compareLabel_->setScale(MainView::viewScale);
-    compareLabel_->setPosition((viewWidth() - compareLabel_->width()) / 2, LABEL_TOP * MainView::viewScale);
+    compareLabel_->setPosition((viewWidth() - compareLabel_->width()) / 2,
+                               freeTop_ + LABEL_TOP * MainView::viewScale);
 }
 
 void ImageView::stopListeningToStage() {

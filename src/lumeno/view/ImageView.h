@@ -67,8 +67,9 @@ public:
 
     // Shows the picture, labelled, in place of the current one while the hold that raised
     // "compare" lasts: at the current zoom and pan when it has the current picture's size, else
-    // fitted as a photo of its own size would be at zoom 1. Ignored when nothing holds.
-    void showCompared(raster::BitmapPtr picture, const QString& label);
+    // fitted as a photo of its own size would be at zoom 1. The label stands below freeTop, the
+    // height a menu covers at the view's top. Ignored when nothing holds.
+    void showCompared(raster::BitmapPtr picture, const QString& label, double freeTop = 0);
     // Shows the current picture again; the hold is over, so comparing again takes a new one.
     // A new picture or mode ends the comparison too.
     void stopComparing();
@@ -138,6 +139,7 @@ private:
     QPointF pressScroll_;
     bool keyHeld_ = false;
     bool comparing_ = false;
+    double freeTop_ = 0;
     std::shared_ptr<Image> comparedImage_;
     std::shared_ptr<CompareLabel> compareLabel_;
 };

@@ -4,7 +4,10 @@
 #include "lumeno/events/ModelEvent.h"
 #include "lumeno/model/MainModel.h"
 #include "lumeno/view/MainView.h"
+#include "lumeno/view/ToolsMenu.h"
 #include "lumeno/view/events/ImageViewEvent.h"
+
+#include <algorithm>
 
 namespace lumeno::view {
 
@@ -21,15 +24,28 @@ void ImageViewMediator::onRegister() {
 
 void ImageViewMediator::compare() {
     if (const dialogs::ToolFrame* tool = openTool())
-        view().showCompared(tool->sourceData(), QString::fromLatin1(BEFORE));
+        view().showCompared(tool->sourceData(), QString::fromLatin1(BEFORE), freeTop());
     else if (const auto& history = model().bitmapHistory(); !history.empty())
-        view().showCompared(history.front(), QString::fromLatin1(ORIGINAL));
+        view().showCompared(history.front(), QString::fromLatin1(ORIGINAL), freeTop());
+}
+
+const MainView* ImageViewMediator::host() {
+    return dynamic_cast<const MainView*>(view().parent());
 }
 
 // The tool the main view hosts over the image view, if it is one that took over the photo.
 const dialogs::ToolFrame* ImageViewMediator::openTool() {
-    const auto* host = dynamic_cast<const MainView*>(view().parent());
-    return host ? dynamic_cast<const dialogs::ToolFrame*>(host->currentTool().get()) : nullptr;
+    const MainView* main = host();
+    return main ? dynamic_cast<const dialogs::ToolFrame*>(main->currentTool().get()) : nullptr;
+}
+
+// The top menu, where it is slid in, would hide a label at the view's top edge.
+double ImageViewMediator::freeTop() {
+    const MainView* main = host();
+    if (!main)
+        return 0;
+    const ToolsMenu& menu = *main->toolsMenu();
+    return std::max(0.0, menu.y() + menu.menuHeight() - view().y());
 }
 
 } // namespace lumeno::view

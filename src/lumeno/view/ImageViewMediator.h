@@ -9,6 +9,8 @@ class ToolFrame;
 
 namespace lumeno::view {
 
+class MainView;
+
 // Keeps the image view showing the model's current bitmap, and answers its "compare" with the
 // picture to compare: the open tool's untouched source, labelled "Before", or else the photo as
 // imported (the first history entry), labelled "Original". The model hears nothing of it.
@@ -22,7 +24,9 @@ public:
 
 private:
     void compare();
+    const MainView* host();
     const dialogs::ToolFrame* openTool();
+    double freeTop();
 };
 
 } // namespace lumeno::view
