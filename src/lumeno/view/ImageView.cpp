@@ -207,7 +207,11 @@ void ImageView::pressToCompare(Event& event) {
 
 void ImageView::holdToCompare() {
     // A press that panned meanwhile was a drag, however little it travelled.
-    if (pane_->scrollPosition() != pressScroll_ || comparing_)
+    if (pane_->scrollPosition() != pressScroll_) {
+        hold_.cancel();
+        return;
+    }
+    if (comparing_)
         return;
     if (platform::display::Stage* onStage = stage())
         onStage->cancelClick();
