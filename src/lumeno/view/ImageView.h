@@ -1,11 +1,14 @@
 #pragma once
 
 #include "lumeno/view/AbstractView.h"
+#include "lumeno/view/HoldGesture.h"
 #include "picture/utils/CircleMark.h"
 #include "platform/events/EventDispatcher.h"
 #include "raster/BitmapData.h"
 #include "raster/Rect.h"
 
+#include <QString>
+#include <Qt>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,12 +27,19 @@ namespace lumeno::view {
 using ::components::Image;
 
 class CircleLayer;
+class CompareLabel;
 class CropLayer;
 
 // Shows the current photo fitted to the workspace and lets the user zoom it (wheel and pinch
 // anywhere on the stage, 0.05 a step, 1 to 4) and pan it when it is larger than the view. Crop
 // mode lays the crop overlay over the photo and reports the chosen rectangle in photo pixels;
 // circle mode turns each tap into a circle mark in the photo's pixel grid ("circleAdded").
+//
+// Holding the photo still (normal mode only: crop and circle mode keep their presses) or holding
+// the backslash key raises "compare", which the mediator answers with showCompared; letting go
+// shows the current picture again. The current picture, its zoom, pan and layers stay as they
+// are underneath meanwhile, untouched, so whatever a tool does to it goes on unseen and shows at
+// the release.
 class ImageView : public AbstractView {
 public:
     static constexpr const char* NORMAL_MODE = "normalMode";
@@ -38,6 +48,11 @@ public:
     static constexpr double ZOOM_STEP = 0.05;
     static constexpr double MIN_ZOOM = 1;
     static constexpr double MAX_ZOOM = 4;
+    static constexpr int COMPARE_KEY = Qt::Key_Backslash;
+    // How far a press may travel, in view units at view scale 1, and still become a hold.
+    static constexpr double HOLD_TRAVEL = 8;
+    // The label's distance from the view's top, in view units at view scale 1.
+    static constexpr double LABEL_TOP = 12;
 
     ImageView();
     ~ImageView() override;
@@ -49,6 +64,20 @@ public:
     // Tools preview on it.
     std::shared_ptr<platform::display::BitmapView> bitmap() const;
     const std::shared_ptr<Image>& mainImage() const { return mainImage_; }
+
+    // Shows the picture, labelled, in place of the current one while the hold that raised
+    // "compare" lasts: at the current zoom and pan when it has the current picture's size, else
+    // fitted as a photo of its own size would be at zoom 1. The label stands below freeTop, the
+    // height a menu covers at the view's top. Ignored when nothing holds.
+    void showCompared(raster::BitmapPtr picture, const QString& label, double freeTop = 0);
+    // Shows the current picture again; the hold is over, so comparing again takes a new one.
+    // A new picture or mode ends the comparison too.
+    void stopComparing();
+    bool isComparing() const { return comparing_; }
+    // The picture on screen: the compared one while comparing, else the display bitmap's.
+    raster::BitmapPtr shownBitmapData() const;
+    const std::shared_ptr<Image>& comparedImage() const { return comparedImage_; }
+    const std::shared_ptr<CompareLabel>& compareLabel() const { return compareLabel_; }
 
     const std::string& mode() const { return mode_; }
     void setMode(const std::string& mode);
@@ -87,6 +116,11 @@ private:
     void listenToStage();
     void stopListeningToStage();
     void zoomStep(bool in);
+    void pressToCompare(platform::events::Event& event);
+    void holdToCompare();
+    void keyToCompare(platform::events::Event& event, bool down);
+    void letGoOfCompare();
+    void layCompared();
 
     std::string mode_ = NORMAL_MODE;
     bool zoomEnabled_ = true;
@@ -100,6 +134,14 @@ private:
     std::shared_ptr<CircleLayer> circleLayer_;
     std::weak_ptr<platform::display::DisplayObject> stageSource_;
     std::vector<platform::events::ListenerId> stageListeners_;
+    HoldGesture hold_;
+    // Where the pane was scrolled when the press began: a press that pans never compares.
+    QPointF pressScroll_;
+    bool keyHeld_ = false;
+    bool comparing_ = false;
+    double freeTop_ = 0;
+    std::shared_ptr<Image> comparedImage_;
+    std::shared_ptr<CompareLabel> compareLabel_;
 };
 
 } // namespace lumeno::view

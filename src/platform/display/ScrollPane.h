@@ -40,6 +40,9 @@ public:
     void scrollToStart() { setScrollPosition({0, 0}); }
     QPointF maxScroll() const;
 
+    // The press being held scrolls no further; the content stays where it is.
+    void cancelDrag() { endDrag(); }
+
     // Measures the content again (after it changed size) and pulls it back into range.
     void refresh();
 

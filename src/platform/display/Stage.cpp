@@ -130,15 +130,25 @@ void Stage::pinch(QPointF position, double scaleX, double scaleY) {
     target->dispatchEvent(events::PinchEvent(position, target->globalToLocal(position), scaleX, scaleY));
 }
 
-void Stage::pressKey(int key, const QString& text, Qt::KeyboardModifiers modifiers) {
-    std::shared_ptr<DisplayObject> target = focus_.lock();
-    if (!target || target->stage() != this)
-        target = hold(*this);
-    events::KeyboardEvent event(key, text, modifiers);
+void Stage::pressKey(int key, const QString& text, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
+    std::shared_ptr<DisplayObject> target = keyTarget();
+    events::KeyboardEvent event(events::KeyboardEvent::KEY_DOWN, key, text, modifiers, autoRepeat);
     target->dispatchEvent(event);
     auto* field = dynamic_cast<TextField*>(target.get());
     if (field && focus() == field)
         field->typeKey(event);
+}
+
+void Stage::releaseKey(int key, Qt::KeyboardModifiers modifiers) {
+    keyTarget()->dispatchEvent(
+        events::KeyboardEvent(events::KeyboardEvent::KEY_UP, key, {}, modifiers, false));
+}
+
+std::shared_ptr<DisplayObject> Stage::keyTarget() {
+    std::shared_ptr<DisplayObject> target = focus_.lock();
+    if (!target || target->stage() != this)
+        target = hold(*this);
+    return target;
 }
 
 DisplayObject* Stage::objectUnderPoint(QPointF position) {

@@ -50,7 +50,11 @@ public:
     void turnWheel(QPointF position, int delta, Qt::KeyboardModifiers modifiers = {});
     void pinch(QPointF position, double scaleX, double scaleY);
     // Sends "keyDown" to the focus (or the stage), then lets a focused editable field type it.
-    void pressKey(int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = {});
+    // A key held down presses again with autoRepeat.
+    void pressKey(int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = {},
+                  bool autoRepeat = false);
+    // Sends "keyUp" to the focus (or the stage); the host sends it once, when the key is let go.
+    void releaseKey(int key, Qt::KeyboardModifiers modifiers = {});
     // The press being held ends without a click.
     void cancelClick() { clickCancelled_ = true; }
     bool isPointerDown() const { return pointerDown_; }
@@ -93,6 +97,7 @@ private:
     void updateHover(Qt::KeyboardModifiers modifiers);
     void sendMouse(DisplayObject& target, const char* type, Qt::KeyboardModifiers modifiers, int delta = 0);
     std::shared_ptr<DisplayObject> targetAt(QPointF position);
+    std::shared_ptr<DisplayObject> keyTarget();
 
     motion::FrameClock& clock_;
     int width_ = 0;

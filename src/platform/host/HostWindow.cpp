@@ -7,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QGestureEvent>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 #include <QScreen>
 #include <QWheelEvent>
 #include <cmath>
+#include <utility>
 
 namespace platform::host {
 
@@ -159,7 +161,36 @@ void HostWindow::wheelEvent(QWheelEvent* event) {
 }
 
 void HostWindow::keyPressEvent(QKeyEvent* event) {
-    stage_->pressKey(event->key(), event->text(), event->modifiers());
+    // Keys made up without a scan code (by tests, by input methods) cannot be told apart here.
+    if (!event->isAutoRepeat() && event->nativeScanCode() != 0)
+        heldKeys_[event->nativeScanCode()] = event->key();
+    stage_->pressKey(event->key(), event->text(), event->modifiers(), event->isAutoRepeat());
+}
+
+// A key held down comes as pairs of release and press marked as repeats on some systems; only
+// the real release is sent, so what the key holds stays held. The release names the key its
+// press named: a modifier let go first (AltGr under a backslash) would map it to another key.
+void HostWindow::keyReleaseEvent(QKeyEvent* event) {
+    if (event->isAutoRepeat())
+        return;
+    int key = event->key();
+    if (const auto held = heldKeys_.find(event->nativeScanCode()); held != heldKeys_.end()) {
+        key = held->second;
+        heldKeys_.erase(held);
+    }
+    stage_->releaseKey(key, event->modifiers());
+}
+
+// Keys let go in another window never come back as releases here.
+void HostWindow::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    releaseHeldKeys();
+}
+
+void HostWindow::releaseHeldKeys() {
+    const auto held = std::exchange(heldKeys_, {});
+    for (const auto& [scanCode, key] : held)
+        stage_->releaseKey(key);
 }
 
 void HostWindow::setFileDropHandler(FileDropHandler handler) {

@@ -4,12 +4,13 @@
 #include "platform/services/FileDropSource.h"
 
 #include <QWidget>
+#include <map>
 #include <memory>
 
 namespace platform::host {
 
 // The application's one window. It turns Qt input (mouse, touch through Qt's mouse synthesis,
-// wheel, pinch gestures, keys) into stage input and paints the stage, one stage unit per
+// wheel, pinch gestures, key presses and releases) into stage input and paints the stage, one stage unit per
 // physical pixel, only when something changed, at most once per tick of the stage's clock. The
 // stage takes the window's size in physical pixels and the screen's dots per inch; closing the
 // window quits the application.
@@ -37,6 +38,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -45,9 +48,12 @@ private:
     void updateStageSize();
     void updateDotsPerInch();
     bool handleGesture(QEvent* event);
+    void releaseHeldKeys();
 
     std::shared_ptr<display::Stage> stage_;
     FileDropHandler fileDropHandler_;
+    // The keys down, by the scan code that pressed them, each with the key its press named.
+    std::map<quint32, int> heldKeys_;
 };
 
 } // namespace platform::host

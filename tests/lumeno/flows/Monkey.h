@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lumeno/dialogs/AbstractToolDialog.h"
+#include "lumeno/view/ImageView.h"
 #include "lumeno/view/MainView.h"
 #include "platform/display/Clip.h"
 #include "platform/display/StateButton.h"
@@ -22,8 +23,9 @@
 namespace flows {
 
 // A random user of the real application: taps, drags, wheel turns, pinches, keys, window
-// resizes, dropped files and pauses, most of them aimed at a control that a tap would reach just
-// then, so that tools open, sliders move, edits are applied and undone and photos are saved as
+// resizes, dropped files, pauses and looks at the photo before the edits (a press held still, or
+// the compare key held down across the events that follow), most of them aimed at a control that a tap would
+// reach just then, so that tools open, sliders move, edits are applied and undone and photos are saved as
 // often as a hurried person would. Everything it does comes from its seed.
 class Monkey {
 public:
@@ -45,8 +47,8 @@ public:
         static constexpr Choice choices[] = {
             &Monkey::tapControl, &Monkey::dragControl, &Monkey::tapAnywhere, &Monkey::dragAnywhere,
             &Monkey::turnWheel,  &Monkey::pinch,       &Monkey::pressKey,    &Monkey::resize,
-            &Monkey::dropFile,   &Monkey::pause};
-        Action action = (this->*choices[pick({40, 20, 6, 5, 5, 3, 10, 2, 1, 8})])();
+            &Monkey::dropFile,   &Monkey::pause,       &Monkey::holdStill,   &Monkey::compareKey};
+        Action action = (this->*choices[pick({40, 20, 6, 5, 5, 3, 10, 2, 1, 8, 3, 3})])();
         // A person is never faster than a frame or two.
         const int frames = 1 + pick({3, 2, 1});
         action.perform = [this, perform = std::move(action.perform), frames] {
@@ -59,6 +61,8 @@ public:
     // Whether the last event moved the open tool dialog: pressed its move handle, or resized the
     // window, after which the main view places the dialog afresh.
     bool movedDialog() const { return dialogMoved_; }
+    // Whether the compare key is down now.
+    bool holdsCompareKey() const { return compareKeyDown_; }
 
 private:
     using DisplayObject = platform::display::DisplayObject;
@@ -296,6 +300,45 @@ private:
         return {"drop " + file.section('/', -1).toStdString(), [this, file] { h_.fileDrops.drop({file}); }};
     }
 
+    // A press held long enough to compare, somewhere on the photo or anywhere, now and then
+    // trembling a little or moving off while held.
+    Action holdStill() {
+        const QRectF photo = h_.mainView().imageView()->bounds(nullptr);
+        const QPointF at = chance(0.7) && !photo.isEmpty() ? QPointF(between(photo.left(), photo.right()),
+                                                                     between(photo.top(), photo.bottom()))
+                                                           : anywhere();
+        const double ms = between(300, 900);
+        const QPointF by = chance(0.3) ? QPointF(between(-20, 20), between(-20, 20)) : QPointF();
+        return {"hold at " + describe(at) + " for " + std::to_string(int(ms)) + " ms, moving by " +
+                    describe(by),
+                [this, at, ms, by] {
+                    notePress(at);
+                    h_.stage->movePointer(at);
+                    h_.stage->pressPointer(at);
+                    h_.clock.advance(ms / 2);
+                    h_.stage->movePointer(at + by);
+                    h_.clock.advance(ms / 2);
+                    h_.stage->releasePointer(at + by);
+                }};
+    }
+
+    // Down, with a repeat or two, or let go: whatever comes between happens while it is held.
+    Action compareKey() {
+        if (compareKeyDown_) {
+            compareKeyDown_ = false;
+            return {"let go of the compare key",
+                    [this] { h_.stage->releaseKey(lumeno::view::ImageView::COMPARE_KEY); }};
+        }
+        compareKeyDown_ = true;
+        const int repeats = pick({2, 1, 1});
+        return {"hold the compare key down", [this, repeats] {
+                    h_.stage->pressKey(lumeno::view::ImageView::COMPARE_KEY, QStringLiteral("\\"));
+                    for (int i = 0; i < repeats; ++i)
+                        h_.stage->pressKey(lumeno::view::ImageView::COMPARE_KEY, QStringLiteral("\\"), {},
+                                           true);
+                }};
+    }
+
     // Long enough for timers: the delayed sharpening, the saving pause, menus sliding in.
     Action pause() {
         const double ms = between(100, 2500);
@@ -308,6 +351,7 @@ private:
     QString broken_;
     int pendingPicks_ = 0;
     bool dialogMoved_ = false;
+    bool compareKeyDown_ = false;
 };
 
 } // namespace flows

@@ -9,8 +9,10 @@
 #include "lumeno/dialogs/CropToolDialog.h"
 #include "lumeno/dialogs/RedEyeToolDialog.h"
 #include "lumeno/dialogs/RotationDialog.h"
+#include "lumeno/view/CompareLabel.h"
 #include "lumeno/view/CropLayer.h"
 #include "lumeno/view/ImageView.h"
+#include "lumeno/view/ImageViewMediator.h"
 #include "lumeno/view/MainView.h"
 #include "lumeno/view/SaveMenu.h"
 #include "platform/display/BitmapView.h"
@@ -27,7 +29,9 @@
 namespace flows {
 
 // What must hold after every event, whatever came before: the history index lies inside the
-// history, the picture on screen is the current one or the open tool's working copy, at most one
+// history, the picture on screen is the current one or the open tool's working copy (or, while
+// the user holds a press or the compare key, the picture compared with them: the open tool's
+// source, else the photo as opened, under the label that names it), at most one
 // tool is open (the one the model names, with the image view in its mode), a tool dialog that
 // has come to rest keeps its move handle in reach, undo and redo can be pressed exactly when the
 // history has a step that way, the menus come back once nothing is open, click rings go, and
@@ -42,14 +46,17 @@ public:
 
     // The monkey pressed the open dialog's move handle, or resized the window under it.
     void noteDialogMoved() { dialogMoved_ = true; }
+    // Whether the monkey holds the compare key down after the event.
+    void noteCompareKeyHeld(bool held) { compareKeyHeld_ = held; }
 
     std::optional<std::string> check() {
         followTools();
         for (auto rule : {&MonkeyRules::historyIndexInside, &MonkeyRules::showsCurrentPicture,
-                          &MonkeyRules::atMostOneTool, &MonkeyRules::modelNamesTheHostedTool,
-                          &MonkeyRules::imageViewModeIsTheTools, &MonkeyRules::moveHandleInReach,
-                          &MonkeyRules::undoRedoMatchHistory, &MonkeyRules::menusComeBack,
-                          &MonkeyRules::clickRingsGoAway, &MonkeyRules::releaseEndsEveryDrag}) {
+                          &MonkeyRules::comparesOnlyWhileHeld, &MonkeyRules::atMostOneTool,
+                          &MonkeyRules::modelNamesTheHostedTool, &MonkeyRules::imageViewModeIsTheTools,
+                          &MonkeyRules::moveHandleInReach, &MonkeyRules::undoRedoMatchHistory,
+                          &MonkeyRules::menusComeBack, &MonkeyRules::clickRingsGoAway,
+                          &MonkeyRules::releaseEndsEveryDrag}) {
             if (std::optional<std::string> broken = (this->*rule)())
                 return broken;
         }
@@ -81,11 +88,13 @@ private:
     }
 
     std::optional<std::string> showsCurrentPicture() {
-        const auto& shownView = mainView().imageView()->mainImage()->bitmap();
-        const raster::BitmapPtr shown = shownView ? shownView->bitmapData() : nullptr;
+        const lumeno::view::ImageView& view = *mainView().imageView();
+        const raster::BitmapPtr shown = view.shownBitmapData();
+        const std::shared_ptr<lumeno::view::AbstractView>& tool = mainView().currentTool();
+        if (view.isComparing())
+            return showsComparedPicture(shown, dynamic_cast<const lumeno::dialogs::ToolFrame*>(tool.get()));
         if (shown == model().currentBitmap())
             return std::nullopt;
-        const std::shared_ptr<lumeno::view::AbstractView>& tool = mainView().currentTool();
         if (auto* rotation = dynamic_cast<lumeno::dialogs::RotationDialog*>(tool.get());
             rotation && shown == rotation->rotatedData())
             return std::nullopt;
@@ -103,6 +112,28 @@ private:
                << model().historyIndex() + 1 << "/" << model().bitmapHistory().size() << ", tool "
                << className(tool.get()) << ")";
         return broken.str();
+    }
+
+    std::optional<std::string> showsComparedPicture(const raster::BitmapPtr& shown,
+                                                    const lumeno::dialogs::ToolFrame* tool) {
+        const QString label = mainView().imageView()->compareLabel()->text();
+        const auto& history = model().bitmapHistory();
+        const raster::BitmapPtr expected = tool              ? tool->sourceData()
+                                           : history.empty() ? nullptr
+                                                             : history.front();
+        const char* expectedLabel =
+            tool ? lumeno::view::ImageViewMediator::BEFORE : lumeno::view::ImageViewMediator::ORIGINAL;
+        if (shown && shown == expected && label == QString::fromLatin1(expectedLabel))
+            return std::nullopt;
+        return "comparing, the image view shows " +
+               std::string(shown == expected ? "the right picture" : "another picture") + " labelled \"" +
+               label.toStdString() + "\" with tool " + className(tool) + " open";
+    }
+
+    std::optional<std::string> comparesOnlyWhileHeld() {
+        if (!mainView().imageView()->isComparing() || h_.stage->isPointerDown() || compareKeyHeld_)
+            return std::nullopt;
+        return std::string("the image view compares, yet neither a press nor the key holds it");
     }
 
     static int toolsUnder(const DisplayObject& object) {
@@ -300,6 +331,7 @@ private:
     std::map<const DisplayObject*, RingSeen> rings_;
     std::weak_ptr<lumeno::view::AbstractView> tool_;
     double openedAt_ = 0;
+    bool compareKeyHeld_ = false;
     bool dialogMoved_ = false;
     bool toolMoved_ = false;
     std::optional<QPointF> previousPoint_;

@@ -23,6 +23,9 @@ public:
         const auto* tool = h.mainView().currentTool().get();
         toolsOpened_ += tool && tool != lastTool_;
         lastTool_ = tool;
+        const bool comparing = h.mainView().imageView()->isComparing();
+        comparisons_ += comparing && !comparing_;
+        comparing_ = comparing;
         const std::size_t size = model.bitmapHistory().size();
         const int index = model.historyIndex();
         const bool samePhoto = !model.bitmapHistory().empty() && model.bitmapHistory().front() == firstEntry_;
@@ -42,7 +45,7 @@ public:
         std::ostringstream text;
         text << events << " events: " << toolsOpened_ << " tools opened, " << edits_ << " edits applied, "
              << undos_ << " undone, " << redos_ << " redone, " << h.model().saveCount << " photos saved, "
-             << h.model().loadCount << " opened";
+             << h.model().loadCount << " opened, " << comparisons_ << " comparisons";
         return text.str();
     }
 
@@ -52,6 +55,8 @@ private:
     int lastIndex_ = -1;
     std::size_t lastSize_ = 0;
     int toolsOpened_ = 0;
+    bool comparing_ = false;
+    int comparisons_ = 0;
     int edits_ = 0;
     int undos_ = 0;
     int redos_ = 0;
@@ -124,6 +129,7 @@ TEST_F(MonkeyTest, ARandomUserBreaksNoRule) {
         tally.observe(h);
         if (monkey.movedDialog())
             rules.noteDialogMoved();
+        rules.noteCompareKeyHeld(monkey.holdsCompareKey());
         if (std::optional<std::string> broken = rules.check())
             FAIL() << "seed " << seed << ", event " << event << " of " << events << ": " << *broken
                    << "\nthe last events:" << lastEvents();

@@ -1,4 +1,6 @@
+#include "lumeno/components/Slider.h"
 #include "lumeno/data/ToolTypes.h"
+#include "lumeno/dialogs/BrightnessDialog.h"
 #include "lumeno/view/WorkspaceFixture.h"
 #include "platform/display/BitmapView.h"
 #include "platform/host/OffscreenRenderer.h"
@@ -7,8 +9,9 @@
 #include <QImage>
 
 // Renders the workspace as the user sees it into the build tree's screenshots/ folder, to look
-// at: the welcome art, a photo with the menus, the dropdown, crop mode and circle mode, on a
-// desktop window and on a narrow phone screen.
+// at: the welcome art, a photo with the menus, the dropdown, crop mode and circle mode, and a
+// comparison with the photo as opened and with the picture before a tool, on a desktop window
+// and on a narrow phone screen.
 namespace workspace {
 namespace {
 
@@ -51,6 +54,53 @@ TEST_P(Screenshots, OfTheWorkspace) {
     h.clock.advance(500);
     ASSERT_EQ(image.circleList().size(), 3u);
     EXPECT_TRUE(shoot("circle") != crop) << "the marks do not show";
+}
+
+// The photo in grey, an edit that shows at a glance.
+raster::BitmapPtr greyed(const raster::BitmapData& photo) {
+    auto grey = std::make_shared<raster::BitmapData>(photo);
+    for (int y = 0; y < grey->height(); ++y) {
+        std::uint32_t* row = grey->row(y);
+        for (int x = 0; x < grey->width(); ++x) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t level = (((p >> 16) & 0xFF) * 3 + ((p >> 8) & 0xFF) * 6 + (p & 0xFF)) / 10;
+            row[x] = (p & 0xFF000000) | level << 16 | level << 8 | level;
+        }
+    }
+    grey->markChanged();
+    return grey;
+}
+
+// An edited photo, then held to see it as it was opened, then inside a tool held to see it
+// before the tool.
+TEST_P(Screenshots, OfAComparison) {
+    h.clock.advance(2000);
+    const raster::BitmapPtr photo = landscape(1020, 680);
+    h.model().addBitmap(photo);
+    h.model().addBitmap(greyed(*photo));
+    h.clock.advance(700);
+    const QImage edited = shoot("edited");
+
+    const QPointF middle(h.stage->stageWidth() / 2.0, h.stage->stageHeight() / 2.0);
+    h.stage->movePointer(middle);
+    h.stage->pressPointer(middle);
+    h.clock.advance(450);
+    const QImage original = shoot("compare-original");
+    EXPECT_TRUE(original != edited) << "the original does not show";
+    h.stage->releasePointer(middle);
+
+    h.model().setCurrentTool(lumeno::data::ToolTypes::BRIGHTNESS);
+    h.clock.advance(700);
+    auto& tool = dynamic_cast<lumeno::dialogs::BrightnessDialog&>(*h.mainView().currentTool());
+    const QPointF slider = centreOf(*tool.brightnessSlider());
+    stage_helpers::drag(*h.stage, h.clock, slider, slider + QPointF(tool.brightnessSlider()->width() / 3, 0));
+    h.clock.advance(500);
+    const QImage preview = shoot("brightness");
+    h.stage->pressKey(ImageView::COMPARE_KEY);
+    EXPECT_TRUE(shoot("compare-before") != preview) << "the picture before the tool does not show";
+    h.stage->releaseKey(ImageView::COMPARE_KEY);
+    EXPECT_TRUE(platform::host::OffscreenRenderer::render(*h.stage) == preview)
+        << "the preview does not come back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Screenshots, testing::ValuesIn(screenshot::SCREENS),

@@ -7,10 +7,13 @@
 #include "platform/motion/ManualClock.h"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace platform::host {
 namespace {
@@ -82,6 +85,63 @@ TEST_F(HostWindowTest, KeysReachTheStageTabAndBacktabIncluded) {
         QCoreApplication::sendEvent(&window, &event);
     }
     EXPECT_EQ(keys, (std::vector<int>{Qt::Key_7, Qt::Key_Tab, Qt::Key_Backtab}));
+}
+
+// What the stage hears of the keys, in order: "down" or "up", the key, and "repeat" for a
+// repeated press.
+class HostWindowKeys : public HostWindowTest {
+protected:
+    HostWindowKeys() {
+        for (const char* type : {events::KeyboardEvent::KEY_DOWN, events::KeyboardEvent::KEY_UP}) {
+            stage->addEventListener(type, [this](events::Event& event) {
+                const auto& key = static_cast<events::KeyboardEvent&>(event);
+                heard.push_back(std::string(key.type() == events::KeyboardEvent::KEY_DOWN ? "down " : "up ") +
+                                std::to_string(key.key()) + (key.isAutoRepeat() ? " repeat" : ""));
+            });
+        }
+    }
+
+    void send(QEvent::Type type, int key, quint32 scanCode, bool autoRepeat = false,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(type, key, modifiers, scanCode, 0, 0, QString(), autoRepeat);
+        QCoreApplication::sendEvent(&window, &event);
+    }
+
+    static std::string down(int key, bool repeat = false) {
+        return "down " + std::to_string(key) + (repeat ? " repeat" : "");
+    }
+    static std::string up(int key) { return "up " + std::to_string(key); }
+
+    std::vector<std::string> heard;
+};
+
+TEST_F(HostWindowKeys, AKeyHeldDownRepeatsItsPressButIsLetGoOnce) {
+    send(QEvent::KeyPress, Qt::Key_Backslash, 51);
+    for (int i = 0; i < 2; ++i) {
+        send(QEvent::KeyRelease, Qt::Key_Backslash, 51, true);
+        send(QEvent::KeyPress, Qt::Key_Backslash, 51, true);
+    }
+    send(QEvent::KeyRelease, Qt::Key_Backslash, 51);
+    EXPECT_EQ(heard, (std::vector<std::string>{down(Qt::Key_Backslash), down(Qt::Key_Backslash, true),
+                                               down(Qt::Key_Backslash, true), up(Qt::Key_Backslash)}));
+}
+
+TEST_F(HostWindowKeys, AReleaseNamesTheKeyItsPressNamed) {
+    // AltGr let go before the key under it: the release maps the same key to another symbol.
+    send(QEvent::KeyPress, Qt::Key_Backslash, 20, false, Qt::GroupSwitchModifier);
+    send(QEvent::KeyRelease, Qt::Key_ssharp, 20);
+    // Keys without a scan code are taken as they come.
+    send(QEvent::KeyPress, Qt::Key_A, 0);
+    send(QEvent::KeyRelease, Qt::Key_A, 0);
+    EXPECT_EQ(heard, (std::vector<std::string>{down(Qt::Key_Backslash), up(Qt::Key_Backslash),
+                                               down(Qt::Key_A), up(Qt::Key_A)}));
+}
+
+TEST_F(HostWindowKeys, KeysHeldWhenTheWindowLosesTheFocusAreLetGo) {
+    send(QEvent::KeyPress, Qt::Key_Backslash, 51);
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(&window, &focusOut);
+    EXPECT_EQ(heard, (std::vector<std::string>{down(Qt::Key_Backslash), up(Qt::Key_Backslash)}));
 }
 
 TEST_F(HostWindowTest, PaintingClearsTheChangeAndIdleTicksAskForNoPaint) {
