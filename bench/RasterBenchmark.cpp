@@ -7,6 +7,7 @@
 #include "picture/imageprocessing/filters/color/LevelsCorrection.h"
 #include "raster/BlurFilter.h"
 #include "raster/ConvolutionFilter.h"
+#include "raster/PixelPool.h"
 #include "raster/ResampleBilinear.h"
 #include "raster/ThreadPool.h"
 
@@ -14,6 +15,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <thread>
@@ -76,6 +78,31 @@ void BM_Memcpy(benchmark::State& state) {
     for (auto _ : state) {
         std::memcpy(target.pixels(), source.pixels(), source.pixelCount() * 4);
         benchmark::DoNotOptimize(target.pixels());
+    }
+    countBytes(state);
+}
+
+// A fresh copy of the picture each call, as a preview or an edit takes one: from the pixel pool,
+// which hands back the buffer the last copy freed, and from the system's allocator, every page
+// of it faulted in at its first touch.
+void BM_FreshCopyPooled(benchmark::State& state) {
+    const raster::BitmapData& source = picture();
+    for (auto _ : state) {
+        raster::BitmapPtr copy = source.clone();
+        benchmark::DoNotOptimize(copy->pixels());
+    }
+    countBytes(state);
+    raster::PixelPool::shared().releaseAll();
+}
+
+void BM_FreshCopyUnpooled(benchmark::State& state) {
+    const raster::BitmapData& source = picture();
+    const std::size_t bytes = source.pixelCount() * 4;
+    for (auto _ : state) {
+        auto* copy = static_cast<std::uint32_t*>(std::malloc(bytes));
+        std::memcpy(copy, source.pixels(), bytes);
+        benchmark::DoNotOptimize(copy);
+        std::free(copy);
     }
     countBytes(state);
 }
@@ -237,6 +264,8 @@ void threadCounts(benchmark::internal::Benchmark* b) {
 } // namespace
 
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreshCopyPooled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreshCopyUnpooled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColorMatrix)->Apply(threadCounts);
 BENCHMARK(BM_ColorMatrixWithAlpha)->Apply(threadCounts);
 BENCHMARK(BM_OpenCvTransform)->Apply(threadCounts);

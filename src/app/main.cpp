@@ -7,6 +7,7 @@
 #include "platform/services/PhotoBrowserDialog.h"
 #include "platform/services/QtLinkOpener.h"
 #include "platform/services/ThreadedWork.h"
+#include "raster/PixelPool.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(LUMENO_APP_ID)));
 
     platform::motion::QtFrameClock clock;
+    // Pixel buffers kept for the next picture of their size go back to the system once unused.
+    clock.addFrameHandler([] { raster::PixelPool::shared().releaseIdle(); });
     auto stage = std::make_shared<platform::display::Stage>(clock);
     platform::host::HostWindow window(stage);
     window.setWindowTitle("Lumeno");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "raster/PixelPool.h"
 #include "raster/Point.h"
 #include "raster/Rect.h"
 
@@ -71,14 +72,19 @@ public:
     static void setPixelLimit(std::size_t pixels) { pixelLimit_ = pixels; }
 
 private:
-    // Default-initialises on resize, so that forOverwrite leaves the pixels unset.
+    // Takes its storage from the pixel pool and default-initialises on resize, so that
+    // forOverwrite leaves the pixels unset.
     template <typename T> struct Allocator : std::allocator<T> {
         template <typename U> struct rebind { using other = Allocator<U>; };
         T* allocate(std::size_t count) {
-            if (count > pixelLimit_)
+            if (count > pixelLimit_ || count > std::numeric_limits<std::size_t>::max() / sizeof(T))
                 throw std::bad_alloc();
-            return std::allocator<T>::allocate(count);
+            void* block = PixelPool::shared().take(count * sizeof(T));
+            if (!block)
+                throw std::bad_alloc();
+            return static_cast<T*>(block);
         }
+        void deallocate(T* block, std::size_t count) { PixelPool::shared().give(block, count * sizeof(T)); }
         template <typename U, typename... Args> void construct(U* place, Args&&... args) {
             if constexpr (sizeof...(Args) == 0)
                 ::new (static_cast<void*>(place)) U;
