@@ -53,7 +53,11 @@ int roundHalfUp(double value) {
 QString significant(double value, int digits) {
     if (!(value > 0) || !std::isfinite(value))
         return QString::number(0.0, 'f', digits - 1);
-    const int decimals = std::max(0, digits - 1 - static_cast<int>(std::floor(std::log10(value))));
+    const int exponent = static_cast<int>(std::floor(std::log10(value)));
+    int decimals = std::max(0, digits - 1 - exponent);
+    // 0.996 rounds to 1.00 at two digits, one too many: the rounded value decides them.
+    if (QString::number(value, 'f', decimals).toDouble() >= std::pow(10.0, exponent + 1))
+        decimals = std::max(0, decimals - 1);
     return QString::number(value, 'f', decimals);
 }
 
