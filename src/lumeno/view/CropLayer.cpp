@@ -23,6 +23,11 @@ namespace {
 constexpr double HANDLE_ALPHA = 0.2;
 constexpr double HANDLE_DOT_ALPHA = 0.8;
 constexpr double LABEL_FONT_SIZE = 14;
+// The readout sits on a panel of the dialogs' charcoal, a little larger than its text.
+constexpr std::uint32_t PANEL_COLOR = 0x1E1F22;
+constexpr double PANEL_ALPHA = 0.94;
+constexpr double PANEL_MARGIN = 4;
+constexpr double PANEL_CORNER = 8;
 
 std::shared_ptr<Shape> makeHandle(double handleScale) {
     auto handle = std::make_shared<Shape>();
@@ -38,8 +43,7 @@ std::shared_ptr<TextField> makeLabel() {
     auto label = std::make_shared<TextField>();
     label->setFontSize(LABEL_FONT_SIZE);
     label->setBold(true);
-    label->setTextColor(0x000000);
-    label->setBackgroundColor(0xFFFFFF);
+    label->setTextColor(0xFFFFFF);
     // It sits over handle TL's disc; the handle must stay grabbable through it.
     label->setTakesInput(false);
     return label;
@@ -64,7 +68,8 @@ QString significant(double value, int digits) {
 } // namespace
 
 CropLayer::CropLayer(double handleScale)
-    : overlay_(std::make_shared<Shape>()), windowShape_(std::make_shared<Shape>()), label_(makeLabel()) {
+    : overlay_(std::make_shared<Shape>()), windowShape_(std::make_shared<Shape>()),
+      labelPanel_(std::make_shared<Shape>()), label_(makeLabel()) {
     setBlendMode(BlendMode::Layer);
     windowShape_->setBlendMode(BlendMode::Erase);
     addChild(overlay_);
@@ -73,6 +78,8 @@ CropLayer::CropLayer(double handleScale)
         handle = makeHandle(handleScale);
         addChild(handle);
     }
+    labelPanel_->setTakesInput(false);
+    addChild(labelPanel_);
     addChild(label_);
 
     windowShape_->addEventListener(MouseEvent::MOUSE_DOWN, [this](Event&) { startDragging(*windowShape_); });
@@ -194,6 +201,17 @@ void CropLayer::synchronise() {
     const int height = roundHalfUp(handle(BottomRight).y() - handle(TopRight).y());
     label_->setText(labelText(width, height));
     label_->setPosition(handle(TopLeft).x() + LABEL_OFFSET, handle(TopLeft).y() + LABEL_OFFSET);
+    drawLabelPanel();
+}
+
+void CropLayer::drawLabelPanel() {
+    platform::display::Graphics& panel = labelPanel_->graphics();
+    panel.clear();
+    panel.beginFill(PANEL_COLOR, PANEL_ALPHA);
+    panel.drawRoundRect(-PANEL_MARGIN, -PANEL_MARGIN, label_->width() + 2 * PANEL_MARGIN,
+                        label_->height() + 2 * PANEL_MARGIN, PANEL_CORNER);
+    panel.endFill();
+    labelPanel_->setPosition(label_->x(), label_->y());
 }
 
 // The two neighbours of a corner share one of its coordinates each; the opposite corner stays.

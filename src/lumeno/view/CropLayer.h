@@ -63,10 +63,12 @@ private:
     void synchronise();
     void followHandle(Corner corner);
     void drawWindow();
+    void drawLabelPanel();
 
     std::shared_ptr<platform::display::Shape> overlay_;
     std::shared_ptr<platform::display::Shape> windowShape_;
     std::array<std::shared_ptr<platform::display::Shape>, 4> handles_;
+    std::shared_ptr<platform::display::Shape> labelPanel_;
     std::shared_ptr<platform::display::TextField> label_;
     QRectF photo_;
     double padding_ = 0;

@@ -5,6 +5,10 @@
 #include "platform/display/ScrollPane.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
+#include "platform/host/OffscreenRenderer.h"
+
+#include <QColor>
+#include <QImage>
 
 #include <algorithm>
 
@@ -140,6 +144,16 @@ TEST_F(CropMode, StartsWithTheWindowInsetFromThePhotosEdges) {
     EXPECT_EQ(crop().label()->text(), "size: 430w x 305h\naspect ratio: 1.41");
     EXPECT_EQ(crop().label()->position(), QPointF(57, 85));
     EXPECT_EQ(imageView().getChildIndex(crop()), imageView().numChildren() - 1);
+}
+
+TEST_F(CropMode, TheReadoutIsWhiteTextOnTheDialogsCharcoalPanel) {
+    const platform::display::TextField& label = *crop().label();
+    EXPECT_EQ(label.textColor(), 0xFFFFFFu);
+    const QImage shot = platform::host::OffscreenRenderer::render(*h.stage);
+    // Just left of the text, inside the panel's margin: charcoal at 94 % over the photo.
+    const QPointF margin = label.localToGlobal({-2, label.height() / 2});
+    const QColor panel = shot.pixelColor(margin.toPoint());
+    EXPECT_LT(std::max({panel.red(), panel.green(), panel.blue()}), 50) << panel.name().toStdString();
 }
 
 TEST_F(CropMode, BoundsArePhotoPixels) {
