@@ -123,6 +123,42 @@ void CropLayer::start(const QRectF& photo, double padding) {
     synchronise();
 }
 
+void CropLayer::keepHandlesClearOf(const QRectF& area) {
+    for (int corner = TopLeft; corner <= BottomRight; ++corner)
+        clearHandle(static_cast<Corner>(corner), area);
+    synchronise();
+}
+
+void CropLayer::clearHandle(Corner corner, const QRectF& area) {
+    const double r = handles_[corner]->width() / 2;
+    const QPointF at = handle(corner);
+    if (!QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r).intersects(area))
+        return;
+    const bool left = corner == TopLeft || corner == BottomLeft;
+    const bool top = corner == TopLeft || corner == TopRight;
+    const QPointF opposite = handle(static_cast<Corner>(BottomRight - corner));
+    // The edge moved to just past the area, horizontally or vertically, if the window keeps room.
+    const double x = left ? area.right() + r : area.left() - r;
+    const double y = top ? area.bottom() + r : area.top() - r;
+    // Only inward, and never closer to the opposite handle than the padding.
+    const bool xFits =
+        left ? x > at.x() && x <= opposite.x() - padding_ : x < at.x() && x >= opposite.x() + padding_;
+    const bool yFits =
+        top ? y > at.y() && y <= opposite.y() - padding_ : y < at.y() && y >= opposite.y() + padding_;
+    const bool moveX = xFits && (!yFits || std::abs(x - at.x()) <= std::abs(y - at.y()));
+    if (!moveX && !yFits)
+        return;
+    const Corner sameX = left ? (top ? BottomLeft : TopLeft) : (top ? BottomRight : TopRight);
+    const Corner sameY = top ? (left ? TopRight : TopLeft) : (left ? BottomRight : BottomLeft);
+    if (moveX) {
+        handles_[corner]->setX(x);
+        handles_[sameX]->setX(x);
+    } else {
+        handles_[corner]->setY(y);
+        handles_[sameY]->setY(y);
+    }
+}
+
 void CropLayer::startDragging(DisplayObject& target) {
     platform::display::Stage* onStage = stage();
     if (!onStage)

@@ -133,6 +133,7 @@ public:
     raster::Rect crop() {
         auto dialog = fromBar<lumeno::dialogs::CropToolDialog>(ToolTypes::CROP);
         EXPECT_TRUE(dialog);
+        uncoverCropBottom();
         const CropLayer& layer = *h.mainView().imageView()->cropLayer();
         dragBy(layer.handle(CropLayer::TopLeft), {17, 12});
         dragBy(layer.handle(CropLayer::BottomRight), {-23, -31});
