@@ -23,6 +23,11 @@ namespace {
 constexpr double HANDLE_ALPHA = 0.2;
 constexpr double HANDLE_DOT_ALPHA = 0.8;
 constexpr double LABEL_FONT_SIZE = 14;
+// The readout sits on a panel of the dialogs' charcoal, a little larger than its text.
+constexpr std::uint32_t PANEL_COLOR = 0x1E1F22;
+constexpr double PANEL_ALPHA = 0.94;
+constexpr double PANEL_MARGIN = 4;
+constexpr double PANEL_CORNER = 8;
 
 std::shared_ptr<Shape> makeHandle(double handleScale) {
     auto handle = std::make_shared<Shape>();
@@ -38,8 +43,7 @@ std::shared_ptr<TextField> makeLabel() {
     auto label = std::make_shared<TextField>();
     label->setFontSize(LABEL_FONT_SIZE);
     label->setBold(true);
-    label->setTextColor(0x000000);
-    label->setBackgroundColor(0xFFFFFF);
+    label->setTextColor(0xFFFFFF);
     // It sits over handle TL's disc; the handle must stay grabbable through it.
     label->setTakesInput(false);
     return label;
@@ -53,14 +57,19 @@ int roundHalfUp(double value) {
 QString significant(double value, int digits) {
     if (!(value > 0) || !std::isfinite(value))
         return QString::number(0.0, 'f', digits - 1);
-    const int decimals = std::max(0, digits - 1 - static_cast<int>(std::floor(std::log10(value))));
+    const int exponent = static_cast<int>(std::floor(std::log10(value)));
+    int decimals = std::max(0, digits - 1 - exponent);
+    // 0.996 rounds to 1.00 at two digits, one too many: the rounded value decides them.
+    if (QString::number(value, 'f', decimals).toDouble() >= std::pow(10.0, exponent + 1))
+        decimals = std::max(0, decimals - 1);
     return QString::number(value, 'f', decimals);
 }
 
 } // namespace
 
 CropLayer::CropLayer(double handleScale)
-    : overlay_(std::make_shared<Shape>()), windowShape_(std::make_shared<Shape>()), label_(makeLabel()) {
+    : overlay_(std::make_shared<Shape>()), windowShape_(std::make_shared<Shape>()),
+      labelPanel_(std::make_shared<Shape>()), label_(makeLabel()) {
     setBlendMode(BlendMode::Layer);
     windowShape_->setBlendMode(BlendMode::Erase);
     addChild(overlay_);
@@ -69,6 +78,8 @@ CropLayer::CropLayer(double handleScale)
         handle = makeHandle(handleScale);
         addChild(handle);
     }
+    labelPanel_->setTakesInput(false);
+    addChild(labelPanel_);
     addChild(label_);
 
     windowShape_->addEventListener(MouseEvent::MOUSE_DOWN, [this](Event&) { startDragging(*windowShape_); });
@@ -110,6 +121,42 @@ void CropLayer::start(const QRectF& photo, double padding) {
     handles_[BottomRight]->setPosition(photo.right() - insetX, photo.bottom() - insetY);
     dragTarget_ = nullptr;
     synchronise();
+}
+
+void CropLayer::keepHandlesClearOf(const QRectF& area) {
+    for (int corner = TopLeft; corner <= BottomRight; ++corner)
+        clearHandle(static_cast<Corner>(corner), area);
+    synchronise();
+}
+
+void CropLayer::clearHandle(Corner corner, const QRectF& area) {
+    const double r = handles_[corner]->width() / 2;
+    const QPointF at = handle(corner);
+    if (!QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r).intersects(area))
+        return;
+    const bool left = corner == TopLeft || corner == BottomLeft;
+    const bool top = corner == TopLeft || corner == TopRight;
+    const QPointF opposite = handle(static_cast<Corner>(BottomRight - corner));
+    // The edge moved to just past the area, horizontally or vertically, if the window keeps room.
+    const double x = left ? area.right() + r : area.left() - r;
+    const double y = top ? area.bottom() + r : area.top() - r;
+    // Only inward, and never closer to the opposite handle than the padding.
+    const bool xFits =
+        left ? x > at.x() && x <= opposite.x() - padding_ : x < at.x() && x >= opposite.x() + padding_;
+    const bool yFits =
+        top ? y > at.y() && y <= opposite.y() - padding_ : y < at.y() && y >= opposite.y() + padding_;
+    const bool moveX = xFits && (!yFits || std::abs(x - at.x()) <= std::abs(y - at.y()));
+    if (!moveX && !yFits)
+        return;
+    const Corner sameX = left ? (top ? BottomLeft : TopLeft) : (top ? BottomRight : TopRight);
+    const Corner sameY = top ? (left ? TopRight : TopLeft) : (left ? BottomRight : BottomLeft);
+    if (moveX) {
+        handles_[corner]->setX(x);
+        handles_[sameX]->setX(x);
+    } else {
+        handles_[corner]->setY(y);
+        handles_[sameY]->setY(y);
+    }
 }
 
 void CropLayer::startDragging(DisplayObject& target) {
@@ -190,6 +237,17 @@ void CropLayer::synchronise() {
     const int height = roundHalfUp(handle(BottomRight).y() - handle(TopRight).y());
     label_->setText(labelText(width, height));
     label_->setPosition(handle(TopLeft).x() + LABEL_OFFSET, handle(TopLeft).y() + LABEL_OFFSET);
+    drawLabelPanel();
+}
+
+void CropLayer::drawLabelPanel() {
+    platform::display::Graphics& panel = labelPanel_->graphics();
+    panel.clear();
+    panel.beginFill(PANEL_COLOR, PANEL_ALPHA);
+    panel.drawRoundRect(-PANEL_MARGIN, -PANEL_MARGIN, label_->width() + 2 * PANEL_MARGIN,
+                        label_->height() + 2 * PANEL_MARGIN, PANEL_CORNER);
+    panel.endFill();
+    labelPanel_->setPosition(label_->x(), label_->y());
 }
 
 // The two neighbours of a corner share one of its coordinates each; the opposite corner stays.

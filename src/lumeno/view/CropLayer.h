@@ -37,10 +37,15 @@ public:
     // Starts afresh on the photo's displayed rectangle: the window inset by padding from its
     // edges (or spanning an axis on which the photo is shorter than twice the padding).
     void start(const QRectF& photo, double padding);
+    // Moves the edges of the window inward, each by the least that works, until no handle
+    // touches area; an edge that would bring its handles closer than the padding stays.
+    void keepHandlesClearOf(const QRectF& area);
     // Ends a drag in progress without moving anything.
     void cancelDrag();
 
     const QRectF& window() const { return window_; }
+    // The photo's rectangle the window was started on.
+    const QRectF& photo() const { return photo_; }
     QPointF handle(Corner corner) const;
     const std::shared_ptr<platform::display::TextField>& label() const { return label_; }
     const std::shared_ptr<platform::display::Shape>& windowShape() const { return windowShape_; }
@@ -62,11 +67,14 @@ private:
     void endDrag();
     void synchronise();
     void followHandle(Corner corner);
+    void clearHandle(Corner corner, const QRectF& area);
     void drawWindow();
+    void drawLabelPanel();
 
     std::shared_ptr<platform::display::Shape> overlay_;
     std::shared_ptr<platform::display::Shape> windowShape_;
     std::array<std::shared_ptr<platform::display::Shape>, 4> handles_;
+    std::shared_ptr<platform::display::Shape> labelPanel_;
     std::shared_ptr<platform::display::TextField> label_;
     QRectF photo_;
     double padding_ = 0;

@@ -3,6 +3,7 @@
 #include "kit/dialogs/DialogManager.h"
 #include "lumeno/events/DragEvent.h"
 #include "lumeno/events/ToolDialogEvent.h"
+#include "lumeno/view/CropLayer.h"
 #include "lumeno/view/ImageView.h"
 #include "lumeno/view/SaveMenu.h"
 #include "lumeno/view/ToolTable.h"
@@ -130,7 +131,7 @@ void MainView::showTool(const std::optional<std::string>& id) {
     if (currentToolIsPanel_)
         placeSidePanel(true);
     else
-        placeDialog();
+        keepCropHandlesClearOf(placeDialog());
     showMenus(false);
 }
 
@@ -213,7 +214,7 @@ void MainView::placeSidePanel(bool slideIn) {
 
 // A dialog taller than the window is pushed up only as far as the window's top edge, which
 // keeps its title and move handle on screen, so that it can be dragged to show the rest.
-void MainView::placeDialog() {
+QRectF MainView::placeDialog() {
     AbstractView& tool = *currentTool_;
     if (previousToolPoint_) {
         tool.setPosition(previousToolPoint_->x(), previousToolPoint_->y());
@@ -221,10 +222,22 @@ void MainView::placeDialog() {
             tool.setX(viewWidth() - tool.width());
         if (tool.y() + tool.height() > viewHeight())
             tool.setY(std::max(viewHeight() - tool.height(), std::min(tool.y(), 0.0)));
-        return;
+        return {tool.x(), tool.y(), tool.width(), tool.height()};
     }
     tool.setPosition(-tool.width() - 100, std::max(viewHeight() - tool.height() - PADDING, 0.0));
     slide(currentTool_, PADDING);
+    return {PADDING, tool.y(), tool.width(), tool.height()};
+}
+
+// The crop window starts inset from the photo; where its dialog would hide a handle, the inset
+// grows on that side so every handle can be grabbed.
+void MainView::keepCropHandlesClearOf(const QRectF& dialog) {
+    if (imageView_->mode() != ImageView::CROP_MODE)
+        return;
+    const CropLayer& crop = *imageView_->cropLayer();
+    const QPointF topLeft = crop.globalToLocal(localToGlobal(dialog.topLeft()));
+    const QPointF bottomRight = crop.globalToLocal(localToGlobal(dialog.bottomRight()));
+    imageView_->cropLayer()->keepHandlesClearOf(QRectF(topLeft, bottomRight));
 }
 
 void MainView::slide(const std::shared_ptr<AbstractView>& tool, double toX) {

@@ -70,7 +70,9 @@ private:
     void addTool();
     void listenToTool();
     void placeSidePanel(bool slideIn);
-    void placeDialog();
+    // Returns where the dialog comes to rest, in this view's frame.
+    QRectF placeDialog();
+    void keepCropHandlesClearOf(const QRectF& dialog);
     void startToolDrag();
     void updateToolDragRectangle();
     void replaceToolAfterResize();

@@ -7,6 +7,7 @@
 #include "lumeno/view/CropLayer.h"
 #include "picture/utils/ImageProcessing.h"
 #include "platform/display/BitmapView.h"
+#include "platform/display/Shape.h"
 
 namespace workspace {
 namespace {
@@ -48,12 +49,12 @@ TEST_F(CropRotationFlow, ACropOfTheDraggedWindowIsAnUndoableStep) {
     ASSERT_TRUE(dialog);
     EXPECT_EQ(reports().back(), "page crop");
     ASSERT_EQ(imageView().mode(), ImageView::CROP_MODE);
-    EXPECT_EQ(imageView().cropBounds(), (raster::Rect{27, 27, 745, 545})) << "inset 35 units at 1.28";
+    const raster::Rect started = imageView().cropBounds();
 
     const QPointF corner = imageView().cropLayer()->handle(CropLayer::TopLeft);
     drag(corner, corner + QPointF(20, 10));
     const raster::Rect bounds = imageView().cropBounds();
-    ASSERT_NE(bounds, (raster::Rect{27, 27, 745, 545}));
+    ASSERT_NE(bounds, started);
 
     tapButton(*dialog, "Apply");
     EXPECT_EQ(mainView().currentTool(), nullptr);
@@ -73,6 +74,24 @@ TEST_F(CropRotationFlow, ACropOfTheDraggedWindowIsAnUndoableStep) {
     h.clock.advance(700);
     tap(*saveMenu().undoButton());
     EXPECT_EQ(imageView().bitmapData(), photo);
+}
+
+// The dialog rests over the bottom-left corner of the photo: the window's bottom edge starts
+// above it, the other edges at the usual inset, so every handle can be grabbed.
+TEST_F(CropRotationFlow, TheCropWindowStartsWithEveryHandleClearOfTheDialog) {
+    auto dialog = openTool<CropToolDialog>(ToolTypes::CROP);
+    ASSERT_TRUE(dialog);
+    const CropLayer& layer = *imageView().cropLayer();
+    const QRectF covered = dialog->bounds(nullptr);
+    for (auto corner :
+         {CropLayer::TopLeft, CropLayer::TopRight, CropLayer::BottomLeft, CropLayer::BottomRight})
+        EXPECT_FALSE(layer.handleShape(corner)->bounds(nullptr).intersects(covered)) << corner;
+    const raster::Rect bounds = imageView().cropBounds();
+    EXPECT_EQ(bounds.x, 27) << "inset 35 units at 1.28";
+    EXPECT_EQ(bounds.y, 27);
+    EXPECT_EQ(bounds.width, 745);
+    EXPECT_LT(bounds.y + bounds.height, 600 - 27) << "the bottom edge moved up";
+    EXPECT_GT(bounds.height, 300) << "only as far as the dialog";
 }
 
 TEST_F(CropRotationFlow, ATurnedPhotoIsAnUndoableStepShownWhole) {

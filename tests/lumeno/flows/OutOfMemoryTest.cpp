@@ -66,7 +66,7 @@ public:
     // The message is up with its one button, no tool is left, and history and display are the
     // photo's as before.
     void expectToldAndUntouched() {
-        EXPECT_EQ(shownMessage(), QString::fromUtf8(MainViewMediator::OUT_OF_MEMORY_MESSAGE));
+        EXPECT_EQ(shownMessage(), QStringLiteral("There is not enough memory to do this."));
         auto* message = dynamic_cast<lumeno::dialogs::SimpleDialog*>(DialogManager::dialog().get());
         ASSERT_NE(message, nullptr);
         ASSERT_EQ(message->buttonRow()->numChildren(), 1);

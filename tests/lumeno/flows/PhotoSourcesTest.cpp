@@ -3,6 +3,7 @@
 #include "lumeno/photos/PhotoImport.h"
 #include "lumeno/view/ImageView.h"
 #include "lumeno/view/events/SaveMenuEvent.h"
+#include "support/UserTexts.h"
 
 // The ways a photo reaches the import from the bottom menu and the desktop: the library browser,
 // files dropped on the window, the file named at start, and the fallback photo where there is no
@@ -72,7 +73,7 @@ TEST_F(Flow, SeveralDroppedFilesNoneOfThemReadableShowTheErrorOnce) {
     h.fileDrops.drop({writeFile("a.png", "no pixels"), writeFile("b.jpg", "")});
     EXPECT_EQ(h.model().loadCount, 1);
     EXPECT_EQ(h.model().currentBitmap(), photo);
-    EXPECT_EQ(shownMessage(), QString::fromUtf8(lumeno::photos::PhotoImport::ERROR_MESSAGE));
+    EXPECT_EQ(shownMessage(), QString::fromUtf8(user_texts::IMPORT_ERROR));
 }
 
 TEST_F(Flow, AFileDroppedWhileTheSaveDialogIsOpenIsLeftAlone) {

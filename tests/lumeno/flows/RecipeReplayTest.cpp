@@ -125,6 +125,7 @@ void effects(RecipeReplay& t) {
 void crop(RecipeReplay& t) {
     auto dialog = t.fromBar<lumeno::dialogs::CropToolDialog>(ToolTypes::CROP);
     ASSERT_TRUE(dialog);
+    t.uncoverCropBottom();
     const CropLayer& layer = *t.h.mainView().imageView()->cropLayer();
     t.dragBy(layer.handle(CropLayer::TopLeft), {43, 27});
     t.dragBy(layer.handle(CropLayer::BottomRight), {-61, -18});
@@ -134,6 +135,7 @@ void crop(RecipeReplay& t) {
 // Before the first tool of the run has slid in: the crop is dragged on the photo itself.
 void cropAtOnce(RecipeReplay& t) {
     t.fromBar<lumeno::dialogs::CropToolDialog>(ToolTypes::CROP, 0);
+    t.uncoverCropBottom();
     const CropLayer& layer = *t.h.mainView().imageView()->cropLayer();
     t.dragBy(layer.handle(CropLayer::TopRight), {-75, 31});
     t.applyByKey();

@@ -7,6 +7,7 @@
 #include "lumeno/flows/FlowFixture.h"
 #include "lumeno/panels/DropdownPanel.h"
 #include "lumeno/renderers/SimpleRenderer.h"
+#include "lumeno/view/CropLayer.h"
 #include "lumeno/view/ImageView.h"
 #include "lumeno/view/ToolsMenu.h"
 #include "platform/display/BitmapView.h"
@@ -51,6 +52,15 @@ public:
                             {track.left() + position * track.width(), track.center().y()});
     }
     void dragBy(QPointF from, QPointF by) { stage_helpers::drag(*h.stage, h.clock, from, from + by); }
+    // The crop window starts with its bottom edge above a dialog that would hide a handle; this
+    // drags it back to the inset of the other edges, for runs whose later steps expect the crop
+    // to keep nearly the whole photo.
+    void uncoverCropBottom() {
+        const lumeno::view::CropLayer& layer = *h.mainView().imageView()->cropLayer();
+        const double inset = layer.handle(lumeno::view::CropLayer::TopLeft).y() - layer.photo().top();
+        const QPointF corner = layer.handle(lumeno::view::CropLayer::BottomRight);
+        dragBy(corner, {0, layer.photo().bottom() - inset - corner.y()});
+    }
     // A tap on the middle of the shown photo's pixel (x, y).
     void tapPixel(double x, double y) {
         h.tap(h.mainView().imageView()->bitmap()->localToGlobal({x + 0.5, y + 0.5}));

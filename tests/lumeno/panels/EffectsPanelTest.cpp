@@ -147,8 +147,10 @@ TEST_F(EffectsPanelTest, ApplyHandsOverThePreviewAndDiscardShowsThePhoto) {
 
 TEST_F(EffectsPanelTest, AChangeArrivingAfterTheOutcomeLeavesTheHandedOverPictureAlone) {
     auto panel = openPanel();
-    const QPointF onRow = panel->row("Negative")->bounds(nullptr).center() + QPointF(100, 0);
-    tap(onRow);
+    const std::shared_ptr<CheckboxRenderer> row = panel->row("Negative");
+    panel->scrollPane()->setScrollPosition({0, row->y()});
+    tap(row->bounds(nullptr).center() + QPointF(100, 0));
+    ASSERT_TRUE(row->isChecked()) << "the tap must reach the row";
     tapButton(*panel, "Apply");
     clock.advanceTicks(1);
     ASSERT_EQ(outcomes.size(), 1u);

@@ -133,6 +133,7 @@ public:
     raster::Rect crop() {
         auto dialog = fromBar<lumeno::dialogs::CropToolDialog>(ToolTypes::CROP);
         EXPECT_TRUE(dialog);
+        uncoverCropBottom();
         const CropLayer& layer = *h.mainView().imageView()->cropLayer();
         dragBy(layer.handle(CropLayer::TopLeft), {17, 12});
         dragBy(layer.handle(CropLayer::BottomRight), {-23, -31});
@@ -318,11 +319,11 @@ TEST_P(SaveFallback, SavesTheEditedCopyAndSaysWhy) {
     const raster::BitmapPtr saved = saveAndRead();
     EXPECT_EQ(offered, QSize(WIDTH, HEIGHT));
     EXPECT_LE(largestDifference(*saved, *editedCopyResampled()), 1);
-    EXPECT_EQ(shownMessage(), QString::fromLatin1(PhotoExport::SAVED_MESSAGE) + "\n" + c.note);
+    EXPECT_EQ(shownMessage(), QStringLiteral("Your image has been saved!") + "\n" + c.note);
     // Each line of the message on one line of the box.
     auto* message = shownDialog<lumeno::dialogs::SimpleDialog>();
     ASSERT_NE(message, nullptr);
-    EXPECT_EQ(message->viewWidth(), PhotoExport::NOTED_MESSAGE_WIDTH);
+    EXPECT_EQ(message->viewWidth(), 600);
     const platform::display::TextField& text = *message->message();
     EXPECT_LT(text.textHeight(), 2.5 * QFontMetricsF(text.font()).lineSpacing());
     ASSERT_TRUE(screenshot::save(*h.stage, QStringLiteral("save_fallback_%1").arg(c.name)));
@@ -330,10 +331,12 @@ TEST_P(SaveFallback, SavesTheEditedCopyAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Originals, SaveFallback,
-    testing::Values(
-        FallbackCase{"OriginalDeleted", removeOriginal, PhotoExport::ORIGINAL_MISSING_NOTE},
-        FallbackCase{"OriginalChangedInPlace", changeOriginalInPlace, PhotoExport::ORIGINAL_MISSING_NOTE},
-        FallbackCase{"ToolAcrossTheSharpening", toolAcrossTheSharpening, PhotoExport::EDIT_NOT_REDONE_NOTE}),
+    testing::Values(FallbackCase{"OriginalDeleted", removeOriginal,
+                                 "Saved from the edited copy: the original photo was not found."},
+                    FallbackCase{"OriginalChangedInPlace", changeOriginalInPlace,
+                                 "Saved from the edited copy: the original photo was not found."},
+                    FallbackCase{"ToolAcrossTheSharpening", toolAcrossTheSharpening,
+                                 "Saved from the edited copy: an edit could not be redone on the original."}),
     [](const testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.name); });
 
 } // namespace

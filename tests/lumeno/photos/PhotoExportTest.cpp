@@ -152,8 +152,8 @@ TEST_P(Saving, WritesThePhotoResampledToTheChosenSizeAsAPng) {
             << "row " << y;
 
     EXPECT_EQ(saveDialog(), nullptr);
-    EXPECT_EQ(shownMessage(), QString::fromLatin1(PhotoExport::SAVED_MESSAGE));
-    EXPECT_EQ(shownDialog<lumeno::dialogs::SimpleDialog>()->viewWidth(), PhotoExport::MESSAGE_WIDTH);
+    EXPECT_EQ(shownMessage(), QStringLiteral("Your image has been saved!"));
+    EXPECT_EQ(shownDialog<lumeno::dialogs::SimpleDialog>()->viewWidth(), 400);
     EXPECT_FALSE(dialogs::DialogManager::isLocked());
     EXPECT_EQ(h.model().saveCount, 1);
     EXPECT_EQ(storedSettings().saveCount, 1);
@@ -204,7 +204,7 @@ TEST_F(UnwritableFolder, SaysThePhotoWasNotSavedAndCountsNothing) {
     save();
 
     EXPECT_EQ(saveDialog(), nullptr);
-    EXPECT_EQ(shownMessage(), QString::fromLatin1(PhotoExport::FAILED_MESSAGE));
+    EXPECT_EQ(shownMessage(), QStringLiteral("Your image could not be saved."));
     EXPECT_FALSE(dialogs::DialogManager::isLocked());
     EXPECT_EQ(h.model().saveCount, 0);
     EXPECT_EQ(storedSettings().saveCount, 0);

@@ -3,6 +3,7 @@
 #include "lumeno/flows/FlowFixture.h"
 #include "lumeno/view/ImageView.h"
 #include "picture/tools/ImportScaling.h"
+#include "support/UserTexts.h"
 
 namespace flows {
 namespace {
@@ -137,7 +138,7 @@ TEST_P(UnreadableFile, ShowsTheErrorAndLeavesThePhotoAsItWas) {
         writeFile(QStringLiteral("bad"), bytes);
     open(path);
     EXPECT_EQ(h.model().loadCount, 2);
-    EXPECT_EQ(shownMessage(), QString::fromUtf8(PhotoImport::ERROR_MESSAGE));
+    EXPECT_EQ(shownMessage(), QString::fromUtf8(user_texts::IMPORT_ERROR));
     auto* message = shownDialog<lumeno::dialogs::SimpleDialog>();
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->viewWidth(), 420);

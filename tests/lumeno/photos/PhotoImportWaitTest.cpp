@@ -8,6 +8,7 @@
 #include "platform/display/Clip.h"
 #include "platform/services/ThreadedWork.h"
 #include "support/HeldWork.h"
+#include "support/UserTexts.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -103,7 +104,7 @@ TEST_F(WaitingImport, AFileThatCannotBeDecodedSaysSoWhenItsDecodeArrives) {
     open(writeFile(QStringLiteral("words.jpg"), "just some words, no pixels"));
     h.clock.advance(PhotoImport::BUSY_DELAY_MS + 50);
     work->release();
-    EXPECT_EQ(shownMessage(), QString::fromUtf8(PhotoImport::ERROR_MESSAGE));
+    EXPECT_EQ(shownMessage(), QString::fromUtf8(user_texts::IMPORT_ERROR));
     EXPECT_FALSE(DialogManager::isLocked());
     expectUntouched();
 }
@@ -241,7 +242,7 @@ TEST_F(ThreadedImport, RefusesANamedPipeWithoutWaitingForItsWriter) {
         std::this_thread::yield();
         h.clock.advanceTicks(1);
     }
-    EXPECT_EQ(shownMessage(), QString::fromUtf8(PhotoImport::ERROR_MESSAGE));
+    EXPECT_EQ(shownMessage(), QString::fromUtf8(user_texts::IMPORT_ERROR));
     EXPECT_TRUE(h.model().bitmapHistory().empty());
 }
 

@@ -5,6 +5,10 @@
 #include "platform/display/ScrollPane.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
+#include "platform/host/OffscreenRenderer.h"
+
+#include <QColor>
+#include <QImage>
 
 #include <algorithm>
 
@@ -142,6 +146,16 @@ TEST_F(CropMode, StartsWithTheWindowInsetFromThePhotosEdges) {
     EXPECT_EQ(imageView().getChildIndex(crop()), imageView().numChildren() - 1);
 }
 
+TEST_F(CropMode, TheReadoutIsWhiteTextOnTheDialogsCharcoalPanel) {
+    const platform::display::TextField& label = *crop().label();
+    EXPECT_EQ(label.textColor(), 0xFFFFFFu);
+    const QImage shot = platform::host::OffscreenRenderer::render(*h.stage);
+    // Just left of the text, inside the panel's margin: charcoal at 94 % over the photo.
+    const QPointF margin = label.localToGlobal({-2, label.height() / 2});
+    const QColor panel = shot.pixelColor(margin.toPoint());
+    EXPECT_LT(std::max({panel.red(), panel.green(), panel.blue()}), 50) << panel.name().toStdString();
+}
+
 TEST_F(CropMode, BoundsArePhotoPixels) {
     dragCorner(CropLayer::BottomRight, QPointF(247, 175) - corner(CropLayer::BottomRight));
     ASSERT_EQ(crop().window(), QRectF(47, 75, 200, 100));
@@ -250,7 +264,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CropLabel,
                                          LabelCase{250, 250, "size: 250w x 250h\naspect ratio: 1.0"},
                                          LabelCase{99.5, 40.4, "size: 100w x 40h\naspect ratio: 2.50"},
                                          LabelCase{1200, 35, "size: 1200w x 35h\naspect ratio: 34.3"},
-                                         LabelCase{35, 700, "size: 35w x 700h\naspect ratio: 0.050"}),
+                                         LabelCase{35, 700, "size: 35w x 700h\naspect ratio: 0.050"},
+                                         // Rounding up to the next power of ten keeps the digits.
+                                         LabelCase{249, 250, "size: 249w x 250h\naspect ratio: 1.0"},
+                                         LabelCase{2999, 300, "size: 2999w x 300h\naspect ratio: 10.0"},
+                                         LabelCase{35, 351, "size: 35w x 351h\naspect ratio: 0.10"}),
                          labelCaseName);
 
 // The same photo in circle mode; its pixel (px, py) is at view point (12 + px / 2, 40 + py / 2).

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <utility>
+
 namespace {
 
 using namespace fixtures;
@@ -167,6 +173,81 @@ TEST(EffectsTest, TheBaseThumbnailHasAShorterSideOf60) {
     EXPECT_EQ(small->height(), 60);
     // Drawn over opaque white, so a transparent photo shows white.
     EXPECT_EQ(small->getPixel(10, 10), rgb(255, 255, 255));
+}
+
+// Noise big enough for every vignette to act: its corners lie 400 pixels from the centre.
+raster::BitmapData bigPhoto() {
+    return *noiseBitmap(640, 480, 5, false);
+}
+
+using InPlace = std::function<void(raster::BitmapData& working, const raster::BitmapData& before)>;
+
+// Each label's effect laid on top, written with the library's functions at their defaults.
+const std::pair<std::string_view, InPlace> ON_TOP[] = {
+    {"Auto-Brightness", [](auto& w, auto&) { ImageProcessing::autoBrightness(w); }},
+    {"Auto-Contrast", [](auto& w, auto&) { ImageProcessing::autoContrast(w); }},
+    {"Vintage Photo", [](auto& w, auto&) { ImageProcessing::vintage(w, 0.5, 0.5, 0.75); }},
+    {"B & W", [](auto& w, auto& b) { ImageProcessing::blackAndWhite(w, b); }},
+    {"Vignette", [](auto& w, auto&) { ImageProcessing::vignette(w, 0x000000, 0x000000, 0, 0.5, 50, 255); }},
+    {"Sepia", [](auto& w, auto&) { ImageProcessing::sepia(w, 30); }},
+    {"Red Pop", [](auto& w, auto& b) { ImageProcessing::popRed(w, b); }},
+    {"Dark Pop", [](auto& w, auto& b) { ImageProcessing::popPurple(w, b); }},
+    {"Deep Purple", [](auto& w, auto& b) { ImageProcessing::popGreen(w, b); }},
+    {"Green Tint", [](auto& w, auto& b) { ImageProcessing::popBlue(w, b); }},
+    {"Super Rich", [](auto& w, auto& b) { ImageProcessing::popYellow(w, b); }},
+    {"High Contrast", [](auto& w, auto& b) { ImageProcessing::highContrast(w, b); }},
+    {"Low Saturation", [](auto& w, auto& b) { ImageProcessing::lowSaturation(w, b); }},
+    {"High Saturation", [](auto& w, auto& b) { ImageProcessing::highSaturation(w, b); }},
+    {"Negative", [](auto& w, auto&) { ImageProcessing::invert(w); }},
+    {"Emboss", [](auto& w, auto&) { ImageProcessing::emboss(w); }},
+};
+
+raster::BitmapData laidOn(const raster::BitmapData& source, const InPlace& effect) {
+    raster::BitmapData working = source;
+    effect(working, source);
+    return working;
+}
+
+TEST(EffectsTest, EachLabelLaysItsOwnEffectOnTopAtItsDefaults) {
+    const raster::BitmapData source = bigPhoto();
+    ASSERT_EQ(std::size(ON_TOP), Effects::LABELS.size());
+    for (const auto& [label, effect] : ON_TOP) {
+        raster::BitmapData working = source;
+        Effects::applyOnTop(label, working, source);
+        const raster::BitmapData expected = laidOn(source, effect);
+        EXPECT_FALSE(samePixels(expected, source)) << label << " must change the photo";
+        EXPECT_TRUE(samePixels(working, expected)) << label;
+    }
+}
+
+TEST(EffectsTest, ARecomputationLaysThePictureEffectsInTheirFixedOrder) {
+    const auto effect = [](std::string_view label) {
+        return std::find_if(std::begin(ON_TOP), std::end(ON_TOP),
+                            [&](const auto& row) { return row.first == label; })
+            ->second;
+    };
+    // Each pair in the order a recomputation lays them, whatever the order of checking.
+    const std::pair<std::string, std::string> pairs[] = {
+        {"Negative", "Sepia"}, {"Vintage Photo", "Vignette"}, {"Emboss", "Auto-Brightness"}};
+    const raster::BitmapData source = bigPhoto();
+    for (const auto& [first, second] : pairs) {
+        const raster::BitmapData inOrder = laidOn(laidOn(source, effect(first)), effect(second));
+        const raster::BitmapData reversed = laidOn(laidOn(source, effect(second)), effect(first));
+        ASSERT_FALSE(samePixels(inOrder, reversed)) << first << ", " << second << ": the photo must tell";
+        EXPECT_TRUE(fullRecomputation(source, {second, first}) == pixelsOf(inOrder))
+            << first << ", " << second;
+    }
+}
+
+TEST(EffectsTest, VintagesVignetteRisesFromRatio92To135AtHalfItsStrength) {
+    // Age 0 leaves the colours and grain 0 the texture, so only the vignette step acts.
+    const raster::BitmapData source = bigPhoto();
+    raster::BitmapData vintage = source;
+    ImageProcessing::vintage(vintage, 0, 0.8, 0);
+    raster::BitmapData vignette = source;
+    ImageProcessing::vignette(vignette, 0x000000, 0x000000, 0, 0.4, 92, 135);
+    EXPECT_FALSE(samePixels(vignette, source));
+    EXPECT_TRUE(samePixels(vintage, vignette));
 }
 
 } // namespace

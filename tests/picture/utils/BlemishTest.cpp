@@ -1,5 +1,10 @@
 #include "picture/utils/ImageProcessing.h"
+#include "raster/BlurFilter.h"
+#include "raster/DrawBitmap.h"
+#include "raster/DrawDisc.h"
 #include "support/PixelHelpers.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +86,65 @@ TEST(BlemishTest, MarksWithNothingToAverageLeaveThePhoto) {
         auto photo = source;
         ImageProcessing::fixBlemish(photo, m);
         EXPECT_EQ(pixelsOf(photo), pixelsOf(source)) << m.x << "," << m.y << " " << m.width;
+    }
+}
+
+// The patch built step by step from the raster primitives: the disc mask of the mark's whole
+// pixels, the average of the pixels it reaches outside a core of radius 3 around the centre
+// (halves of the whole size, rounded down), each channel truncated; that colour over the reached
+// pixels, drawn at 65 % centred, blurred three times by a quarter of the diameter, then laid on
+// the photo at the mark's corner.
+raster::BitmapData patchedByHand(const raster::BitmapData& source, const CircleMark& m) {
+    const int w = static_cast<int>(m.width);
+    const int h = static_cast<int>(m.height);
+    raster::BitmapData mask(w, h);
+    raster::drawDisc(mask, m.width / 2, m.height / 2, m.width / 2, 0xFFFFFFFFu);
+    raster::BitmapData patch(w, h);
+    long sums[3] = {0, 0, 0};
+    long count = 0;
+    for (int x = static_cast<int>(m.x); x < static_cast<int>(m.x + m.width); ++x)
+        for (int y = static_cast<int>(m.y); y < static_cast<int>(m.y + m.height); ++y) {
+            const double u = x - m.x;
+            const double v = y - m.y;
+            if (alpha(mask.getPixel(static_cast<int>(u), static_cast<int>(v))) == 0)
+                continue;
+            patch.setPixel(static_cast<int>(u), static_cast<int>(v), 1);
+            if (std::hypot(u - w / 2, v - h / 2) < 3)
+                continue;
+            const std::uint32_t p = source.getPixel(x, y);
+            sums[0] += red(p);
+            sums[1] += green(p);
+            sums[2] += blue(p);
+            ++count;
+        }
+    const std::uint32_t fill = rgb(static_cast<int>(sums[0] / count), static_cast<int>(sums[1] / count),
+                                   static_cast<int>(sums[2] / count));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (patch.getPixel(x, y) != 0)
+                patch.setPixel(x, y, fill);
+    raster::BitmapData shrunk(w, h);
+    raster::DrawOptions shrink;
+    shrink.transform = raster::AffineTransform::scaling(0.65, 0.65)
+                           .then(raster::AffineTransform::translation(m.width * 0.175, m.height * 0.175));
+    shrink.sampling = raster::Sampling::Bilinear;
+    raster::drawBitmap(shrunk, patch, shrink);
+    const double blur = std::trunc(m.width * 0.25);
+    raster::BlurFilter(blur, blur, 3).apply(shrunk);
+    raster::BitmapData photo = source;
+    raster::DrawOptions place;
+    place.transform = raster::AffineTransform::translation(m.x, m.y);
+    raster::drawBitmap(photo, shrunk, place);
+    return photo;
+}
+
+TEST(BlemishTest, ThePatchIsTheShrunkSoftenedDiscOfTheTruncatedAverage) {
+    // Noise, so every constant of the patch shows: its size, its blur, its average and its place.
+    const raster::BitmapPtr noise = noiseBitmap(70, 60, 11, false);
+    for (const CircleMark& m : {mark(12.5, 9.25, 30), mark(20, 20, 17.6)}) {
+        auto photo = *noise;
+        ImageProcessing::fixBlemish(photo, m);
+        EXPECT_EQ(pixelsOf(photo), pixelsOf(patchedByHand(*noise, m))) << m.x << "," << m.y << " " << m.width;
     }
 }
 
