@@ -1,17 +1,22 @@
 #pragma once
 
 #include "platform/display/Stage.h"
+#include "platform/host/TouchInput.h"
 #include "platform/services/FileDropSource.h"
 
 #include <QWidget>
 #include <memory>
 
+class QNativeGestureEvent;
+class QTouchEvent;
+
 namespace platform::host {
 
-// The application's one window. It turns Qt input (mouse, touch through Qt's mouse synthesis,
-// wheel, pinch gestures, keys) into stage input and paints the stage, one stage unit per
+// The application's one window. It turns Qt input (mouse, a touch screen's fingers through
+// TouchInput, wheel, a touchpad's pinch, keys) into stage input and paints the stage, one stage unit per
 // physical pixel, only when something changed, at most once per tick of the stage's clock. The
-// stage takes the window's size in physical pixels and the screen's dots per inch; closing the
+// stage takes the window's size in physical pixels and the screen's physical pixels per inch
+// (whatever the device pixel ratio, so the view scale depends on the screen alone); closing the
 // window quits the application.
 //
 // Local image files dropped on the window, one or several, go to the file drop handler in the
@@ -44,9 +49,11 @@ private:
     QPointF toStage(QPointF widgetPosition) const;
     void updateStageSize();
     void updateDotsPerInch();
-    bool handleGesture(QEvent* event);
+    bool handleGesture(QNativeGestureEvent* event);
+    bool handleTouch(QTouchEvent* event);
 
     std::shared_ptr<display::Stage> stage_;
+    TouchInput touch_;
     FileDropHandler fileDropHandler_;
 };
 
