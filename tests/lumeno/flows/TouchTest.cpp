@@ -4,10 +4,9 @@
 #include "lumeno/dialogs/BrightnessDialog.h"
 #include "platform/display/ScrollPane.h"
 #include "platform/host/HostWindow.h"
+#include "support/TouchScreen.h"
 
 #include <QCoreApplication>
-#include <QPointingDevice>
-#include <QTest>
 #include <cmath>
 
 namespace workspace {
@@ -30,7 +29,7 @@ protected:
     }
 
     QPoint onWindow(QPointF stagePoint) const { return (stagePoint / window.devicePixelRatioF()).toPoint(); }
-    QTest::QTouchEventWidgetSequence fingers() { return QTest::touchEvent(&window, screen); }
+    QTest::QTouchEventWidgetSequence fingers() { return QTest::touchEvent(&window, touchScreen()); }
     void tapWithAFinger(QPointF stagePoint) {
         fingers().press(0, onWindow(stagePoint));
         h.clock.advanceTicks(1);
@@ -45,7 +44,6 @@ protected:
         fingers().release(0, onWindow(to));
     }
 
-    static inline QPointingDevice* screen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
     platform::host::HostWindow window{h.stage};
 };
 

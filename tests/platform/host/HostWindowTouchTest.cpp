@@ -4,11 +4,10 @@
 #include "platform/events/MouseEvent.h"
 #include "platform/events/PinchEvent.h"
 #include "platform/motion/ManualClock.h"
+#include "support/TouchScreen.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
-#include <QPointingDevice>
-#include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
@@ -44,9 +43,8 @@ protected:
     QPointF physical(QPoint logical) const { return QPointF(logical) * window.devicePixelRatioF(); }
 
     // QtTest gives a finger held still no position, so tests move it where it is instead.
-    QTest::QTouchEventWidgetSequence touch() { return QTest::touchEvent(&window, screen); }
+    QTest::QTouchEventWidgetSequence touch() { return QTest::touchEvent(&window, touchScreen()); }
 
-    static inline QPointingDevice* screen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
     motion::ManualClock clock;
     std::shared_ptr<display::Stage> stage = std::make_shared<display::Stage>(clock);
     HostWindow window{stage};
@@ -75,7 +73,8 @@ TEST_F(HostWindowTouchTest, MouseEventsMadeFromATouchAreNoSecondTap) {
     for (auto [type, held] :
          {std::pair{QEvent::MouseButtonPress, Qt::LeftButton}, std::pair{QEvent::MouseMove, Qt::LeftButton},
           std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
-        QMouseEvent event(type, at, window.mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier, screen);
+        QMouseEvent event(type, at, window.mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier,
+                          touchScreen());
         QCoreApplication::sendEvent(&window, &event);
     }
     EXPECT_EQ(heard, (std::vector<std::string>{"mouseDown", "mouseUp", "click"}));
@@ -156,7 +155,7 @@ TEST_F(HostWindowTouchTest, FingersInALineMeasureAcrossItByTheirDistance) {
 
 TEST_F(HostWindowTouchTest, ATouchTheSystemTakesAwayEndsThePressWithoutAClick) {
     touch().press(0, {150, 100});
-    QTouchEvent cancel(QEvent::TouchCancel, screen);
+    QTouchEvent cancel(QEvent::TouchCancel, touchScreen());
     QCoreApplication::sendEvent(&window, &cancel);
     EXPECT_FALSE(stage->isPointerDown());
     EXPECT_EQ(heard, (std::vector<std::string>{"mouseDown", "mouseUp"}));
