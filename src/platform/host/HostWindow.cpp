@@ -100,10 +100,11 @@ bool HostWindow::handleGesture(QNativeGestureEvent* event) {
     return true;
 }
 
-// Only a touch screen's touches are taken here; a touchpad's are left to Qt, which makes them
-// mouse input. Taking a touch keeps Qt from making mouse events of it as well.
+// Only a touch screen's touches are taken here; a touchpad's are left alone, since the system
+// moves the mouse pointer with it. Taking a touch keeps Qt from making mouse events of it too.
 bool HostWindow::handleTouch(QTouchEvent* event) {
-    if (event->device()->type() != QInputDevice::DeviceType::TouchScreen) {
+    const QInputDevice* device = event->device();
+    if (!device || device->type() != QInputDevice::DeviceType::TouchScreen) {
         event->ignore();
         return false;
     }
