@@ -105,9 +105,11 @@ const QImage& ArtGraphic::picture(double scaleX, double scaleY) const {
 
 void ArtGraphic::paintContent(platform::display::TreePainter& treePainter) const {
     QPainter& painter = treePainter.painter();
-    const QTransform world = painter.worldTransform();
-    const double deviceX = std::hypot(world.m11(), world.m12());
-    const double deviceY = std::hypot(world.m21(), world.m22());
+    // Measured in the device's own pixels: on a high-density screen the world transform is in
+    // device-independent ones, and a picture made at that size would be shown enlarged.
+    const QTransform device = painter.deviceTransform();
+    const double deviceX = std::hypot(device.m11(), device.m12());
+    const double deviceY = std::hypot(device.m21(), device.m22());
     if (deviceX < 1e-6 || deviceY < 1e-6)
         return;
     painter.save();
@@ -143,14 +145,15 @@ void ArtGraphic::paintSliced(QPainter& painter, const QImage& image, double scal
     // The nine pieces meet on whole device pixels, so no seam shows where two edges would
     // otherwise both be blended half way. The display tree only moves and scales, so device x
     // depends on local x alone.
-    const QTransform world = painter.worldTransform();
+    const QTransform device = painter.deviceTransform();
     double deviceX[4];
     double deviceY[4];
     for (int i = 0; i < 4; ++i) {
-        deviceX[i] = std::round(world.map(QPointF(toX.cuts[i], 0)).x());
-        deviceY[i] = std::round(world.map(QPointF(0, toY.cuts[i])).y());
+        deviceX[i] = std::round(device.map(QPointF(toX.cuts[i], 0)).x());
+        deviceY[i] = std::round(device.map(QPointF(0, toY.cuts[i])).y());
     }
-    painter.resetTransform();
+    const double ratio = painter.device()->devicePixelRatioF();
+    painter.setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             const QRectF target(QPointF(deviceX[column], deviceY[row]),

@@ -71,6 +71,16 @@ QPointF ScrollPane::maxScroll() const {
 }
 
 void ScrollPane::setScrollPosition(QPointF position) {
+    scrollTo(position);
+    // Scrolled by someone else in the middle of a drag (a pinch recentring a zoom while the
+    // fingers pan): the drag goes on from here, rather than jumping back to where it began.
+    if (dragging_) {
+        pressPoint_ = mousePosition();
+        pressScroll_ = scroll_;
+    }
+}
+
+void ScrollPane::scrollTo(QPointF position) {
     const QPointF limit = maxScroll();
     const QPointF clamped(std::clamp(position.x(), 0.0, limit.x()), std::clamp(position.y(), 0.0, limit.y()));
     const bool moved = clamped != scroll_;
@@ -141,7 +151,7 @@ void ScrollPane::followDrag() {
             stage->cancelClick();
     }
     if (scrolled_)
-        setScrollPosition(pressScroll_ - delta);
+        scrollTo(pressScroll_ - delta);
 }
 
 void ScrollPane::endDrag() {

@@ -34,7 +34,8 @@ public:
     std::uint32_t scrollBarColor() const { return barColor_; }
     void setScrollBarColor(std::uint32_t rgb);
 
-    // How far the content is scrolled: 0 at the start, up to content size − pane size.
+    // How far the content is scrolled: 0 at the start, up to content size − pane size. A
+    // drag under way goes on from the position set.
     QPointF scrollPosition() const;
     void setScrollPosition(QPointF position);
     void scrollToStart() { setScrollPosition({0, 0}); }
@@ -56,6 +57,7 @@ private:
     bool scrollsX() const;
     bool scrollsY() const;
     void measure();
+    void scrollTo(QPointF position);
     void beginDrag();
     void followDrag();
     void endDrag();

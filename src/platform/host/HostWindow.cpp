@@ -8,7 +8,6 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFocusEvent>
-#include <QGestureEvent>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -16,8 +15,8 @@
 #include <QNativeGestureEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPinchGesture>
 #include <QScreen>
+#include <QTouchEvent>
 #include <QWheelEvent>
 #include <cmath>
 #include <utility>
@@ -48,16 +47,21 @@ QStringList droppedImagePaths(const QMimeData* data) {
     return paths;
 }
 
+// A mouse event a touch screen's touch was turned into, by Qt or the window system; the touch
+// itself has reached the stage already.
+bool madeFromTouch(const QMouseEvent& event) {
+    return event.device() && event.device()->type() == QInputDevice::DeviceType::TouchScreen;
+}
+
 } // namespace
 
 HostWindow::HostWindow(std::shared_ptr<display::Stage> stage, QWidget* parent)
-    : QWidget(parent), stage_(std::move(stage)) {
+    : QWidget(parent), stage_(std::move(stage)), touch_(*stage_) {
     // The tree paints every pixel, so Qt need not clear the background first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_AcceptTouchEvents);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    grabGesture(Qt::PinchGesture);
     setAcceptDrops(true);
     // The clock ticks whether or not anything moves; painting happens only after a change.
     stage_->clock().setPaintHandler([this] {
@@ -75,13 +79,10 @@ bool HostWindow::event(QEvent* event) {
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
-        // Ignored touches come back as synthesised mouse events; the gesture recogniser has
-        // already seen them.
-        event->ignore();
-        return false;
-    case QEvent::Gesture:
+    case QEvent::TouchCancel:
+        return handleTouch(static_cast<QTouchEvent*>(event));
     case QEvent::NativeGesture:
-        return handleGesture(event);
+        return handleGesture(static_cast<QNativeGestureEvent*>(event));
     case QEvent::ScreenChangeInternal:
         updateStageSize();
         updateDotsPerInch();
@@ -92,25 +93,34 @@ bool HostWindow::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-bool HostWindow::handleGesture(QEvent* event) {
-    if (event->type() == QEvent::NativeGesture) {
-        auto* native = static_cast<QNativeGestureEvent*>(event);
-        if (native->gestureType() != Qt::ZoomNativeGesture)
-            return QWidget::event(event);
-        const double scale = 1.0 + native->value();
-        stage_->pinch(toStage(native->position()), scale, scale);
-        return true;
-    }
-    auto* gestures = static_cast<QGestureEvent*>(event);
-    auto* pinch = static_cast<QPinchGesture*>(gestures->gesture(Qt::PinchGesture));
-    if (!pinch)
+// A touchpad's pinch; a touch screen's comes as touches.
+bool HostWindow::handleGesture(QNativeGestureEvent* event) {
+    if (event->gestureType() != Qt::ZoomNativeGesture)
         return QWidget::event(event);
-    if (pinch->changeFlags() & QPinchGesture::ScaleFactorChanged) {
-        const QPointF centre = mapFromGlobal(pinch->centerPoint());
-        const double scale = pinch->scaleFactor();
-        stage_->pinch(toStage(centre), scale, scale);
+    const double scale = 1.0 + event->value();
+    stage_->pinch(toStage(event->position()), scale, scale);
+    return true;
+}
+
+// Only a touch screen's touches are taken here; a touchpad's are left alone, since the system
+// moves the mouse pointer with it. Taking a touch keeps Qt from making mouse events of it too.
+bool HostWindow::handleTouch(QTouchEvent* event) {
+    const QInputDevice* device = event->device();
+    if (!device || device->type() != QInputDevice::DeviceType::TouchScreen) {
+        event->ignore();
+        return false;
     }
-    gestures->accept(pinch);
+    if (event->type() == QEvent::TouchCancel) {
+        touch_.cancel();
+    } else {
+        std::vector<TouchInput::Finger> fingers;
+        for (const QEventPoint& point : event->points()) {
+            if (point.state() != QEventPoint::Released)
+                fingers.push_back({point.id(), toStage(point.position())});
+        }
+        touch_.touch(fingers);
+    }
+    event->accept();
     return true;
 }
 
@@ -140,16 +150,17 @@ void HostWindow::closeEvent(QCloseEvent* event) {
 }
 
 void HostWindow::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton && !madeFromTouch(*event))
         stage_->pressPointer(toStage(event->position()), event->modifiers());
 }
 
 void HostWindow::mouseMoveEvent(QMouseEvent* event) {
-    stage_->movePointer(toStage(event->position()), event->modifiers());
+    if (!madeFromTouch(*event))
+        stage_->movePointer(toStage(event->position()), event->modifiers());
 }
 
 void HostWindow::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton && !madeFromTouch(*event))
         stage_->releasePointer(toStage(event->position()), event->modifiers());
 }
 
@@ -227,8 +238,9 @@ void HostWindow::updateStageSize() {
 }
 
 void HostWindow::updateDotsPerInch() {
+    // Qt counts the density in device-independent pixels, which a scale factor makes fewer.
     if (QScreen* screen = this->screen())
-        stage_->setDotsPerInch(screen->physicalDotsPerInch());
+        stage_->setDotsPerInch(screen->physicalDotsPerInch() * screen->devicePixelRatio());
 }
 
 } // namespace platform::host

@@ -1,18 +1,23 @@
 #pragma once
 
 #include "platform/display/Stage.h"
+#include "platform/host/TouchInput.h"
 #include "platform/services/FileDropSource.h"
 
 #include <QWidget>
 #include <map>
 #include <memory>
 
+class QNativeGestureEvent;
+class QTouchEvent;
+
 namespace platform::host {
 
-// The application's one window. It turns Qt input (mouse, touch through Qt's mouse synthesis,
-// wheel, pinch gestures, key presses and releases) into stage input and paints the stage, one stage unit per
-// physical pixel, only when something changed, at most once per tick of the stage's clock. The
-// stage takes the window's size in physical pixels and the screen's dots per inch; closing the
+// The application's one window. It turns Qt input (mouse, a touch screen's fingers through
+// TouchInput, wheel, a touchpad's pinch, key presses and releases) into stage input and paints the stage, one
+// stage unit per physical pixel, only when something changed, at most once per tick of the stage's clock. The
+// stage takes the window's size in physical pixels and the screen's physical pixels per inch
+// (whatever the device pixel ratio, so the view scale depends on the screen alone); closing the
 // window quits the application.
 //
 // Local image files dropped on the window, one or several, go to the file drop handler in the
@@ -47,10 +52,12 @@ private:
     QPointF toStage(QPointF widgetPosition) const;
     void updateStageSize();
     void updateDotsPerInch();
-    bool handleGesture(QEvent* event);
+    bool handleGesture(QNativeGestureEvent* event);
+    bool handleTouch(QTouchEvent* event);
     void releaseHeldKeys();
 
     std::shared_ptr<display::Stage> stage_;
+    TouchInput touch_;
     FileDropHandler fileDropHandler_;
     // The keys down, by the scan code that pressed them, each with the key its press named.
     std::map<quint32, int> heldKeys_;

@@ -2,7 +2,11 @@
 #include "kit/assets/ArtBuilder.h"
 #include "kit/assets/ArtReader.h"
 #include "platform/display/Container.h"
+#include "platform/display/TreePainter.h"
 #include "platform/host/OffscreenRenderer.h"
+
+#include <QPainter>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +25,10 @@ const QByteArray SQUARE_ART =
     <rect width="10" height="10" fill="#00ff00"/>
   </g>
   <g id="plain"><rect width="40" height="40" fill="#ff0000" fill-opacity="0.5"/></g>
+  <g id="stripes"><rect width="12" height="12" fill="#000000"/>
+    <rect x="1" width="1" height="12" fill="#ffffff"/><rect x="3" width="1" height="12" fill="#ffffff"/>
+    <rect x="5" width="1" height="12" fill="#ffffff"/><rect x="7" width="1" height="12" fill="#ffffff"/>
+  </g>
 </svg>)svg";
 
 struct Fixture {
@@ -37,7 +45,56 @@ struct Fixture {
     QImage render() const {
         return OffscreenRenderer::render(*holder).convertToFormat(QImage::Format_ARGB32);
     }
+    // As the window paints it on a screen of that device pixel ratio: the painter in
+    // device-independent pixels, the picture in the device's.
+    QImage renderOnScreen(double ratio) const {
+        const QRect area = holder->clippedBounds().toAlignedRect();
+        QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        const QTransform toScreen =
+            QTransform::fromTranslate(-area.x(), -area.y()) * QTransform::fromScale(1 / ratio, 1 / ratio);
+        platform::display::TreePainter(painter, *holder, toScreen).paint();
+        painter.end();
+        image.setDevicePixelRatio(1);
+        return image.convertToFormat(QImage::Format_ARGB32);
+    }
 };
+
+// The largest difference of one channel between two pictures of one size.
+int largestDifference(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            for (int shift : {0, 8, 16, 24})
+                largest = std::max(largest, std::abs(int((a.pixel(x, y) >> shift) & 0xFF) -
+                                                     int((b.pixel(x, y) >> shift) & 0xFF)));
+    return largest;
+}
+
+// One unit of art is one device pixel whatever the screen's ratio; drawn at the ratio's fewer
+// device-independent pixels and enlarged, the one-unit stripes would run together into grey.
+TEST(ArtGraphic, IsDrawnAtTheScreensOwnResolution) {
+    const struct {
+        const char* part;
+        double width;
+        double height;
+    } parts[] = {{"stripes", 12, 12}, {"square", 120, 20}};
+    for (const auto& part : parts) {
+        Fixture fixture(part.part);
+        fixture.graphic->setWidth(part.width);
+        fixture.graphic->setHeight(part.height);
+        fixture.graphic->setPosition(3, 2);
+        const QImage physical = fixture.render();
+        for (double ratio : {1.5, 2.0, 3.0}) {
+            SCOPED_TRACE(std::string(part.part) + " at ratio " + std::to_string(ratio));
+            const QImage onScreen = fixture.renderOnScreen(ratio);
+            ASSERT_EQ(onScreen.size(), physical.size());
+            EXPECT_LE(largestDifference(onScreen, physical), 2);
+        }
+    }
+}
 
 TEST(ArtGraphic, StretchedSliceKeepsItsEdgesAtTheirDrawnSize) {
     Fixture fixture("square");

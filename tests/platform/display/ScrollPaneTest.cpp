@@ -42,6 +42,17 @@ TEST_F(ScrollPaneTest, DragScrollsWithinRangeAndDoesNotClick) {
     EXPECT_EQ(pane->scrollPosition(), QPointF(0, 0));
 }
 
+// A zoom recentres the pane while the fingers that pinch it also drag it.
+TEST_F(ScrollPaneTest, AScrollSetDuringADragIsWhereTheDragGoesOnFrom) {
+    stage->pressPointer({60, 20});
+    stage->movePointer({40, 20});
+    EXPECT_EQ(pane->scrollPosition(), QPointF(20, 0));
+    pane->setScrollPosition({100, 0});
+    stage->movePointer({30, 20});
+    EXPECT_EQ(pane->scrollPosition(), QPointF(110, 0));
+    stage->releasePointer({30, 20});
+}
+
 TEST_F(ScrollPaneTest, SmallMoveStillClicks) {
     drag({20, 20}, {20 - ScrollPane::DRAG_THRESHOLD, 20});
     EXPECT_EQ(clicks, 1);

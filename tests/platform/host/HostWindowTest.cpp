@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
@@ -63,7 +64,15 @@ TEST_F(HostWindowTest, MouseInputReachesTheStageInStageUnits) {
     sendMouse(QEvent::MouseButtonPress, {15, 15});
     sendMouse(QEvent::MouseButtonRelease, {15, 15});
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(stage->pointerPosition(), QPointF(physical(15), physical(15)));
+    EXPECT_EQ(stage->pointerPosition(), QPointF(15, 15) * window.devicePixelRatioF());
+}
+
+// The view scale reads the density in stage units; Qt's own figure shrinks with the ratio.
+TEST_F(HostWindowTest, StageDensityIsTheScreensInPhysicalPixels) {
+    const QScreen& screen = *window.screen();
+    const double pixelsAcross = screen.geometry().width() * screen.devicePixelRatio();
+    const double inchesAcross = screen.physicalSize().width() / 25.4;
+    EXPECT_NEAR(stage->dotsPerInch(), pixelsAcross / inchesAcross, 1);
 }
 
 TEST_F(HostWindowTest, KeysReachTheStageTabAndBacktabIncluded) {
