@@ -201,7 +201,7 @@ void PhotoExport::completeSave(RecipeRender::Source source) {
         break;
     }
     waitForNextClick();
-    ++context_.model.saveCount;
+    context_.model.countSave();
     events::SettingsEvent settings(events::SettingsEvent::SAVE);
     context_.bus.dispatchEvent(settings);
 }

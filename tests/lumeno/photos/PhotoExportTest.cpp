@@ -184,6 +184,30 @@ TEST_F(UnwritableFolder, SaysThePhotoWasNotSavedAndCountsNothing) {
     EXPECT_FALSE(dialogs::DialogManager::isShowing());
 }
 
+// A settings file another run left at the largest counts: one more open and one more save
+// must not wrap them round.
+class FullCounters : public Export {
+protected:
+    FullCounters()
+        : Export([](lumeno::Services& services) {
+              lumeno::data::SaveData earlier;
+              earlier.loadCount = 2147483647;
+              earlier.saveCount = 2147483647;
+              SettingsFile(services.settingsFolder).save(earlier);
+          }) {}
+};
+
+TEST_F(FullCounters, StopAtTheLargestValue) {
+    ASSERT_EQ(h.model().saveCount, 2147483647);
+    openPhoto();
+    save();
+    EXPECT_EQ(savedFiles().size(), 1);
+    EXPECT_EQ(h.model().loadCount, 2147483647);
+    EXPECT_EQ(h.model().saveCount, 2147483647);
+    EXPECT_EQ(storedSettings().saveCount, 2147483647);
+    EXPECT_EQ(storedSettings().loadCount, 2147483647);
+}
+
 struct ReviewCase {
     const char* name;
     int savedBefore;
