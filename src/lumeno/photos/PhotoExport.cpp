@@ -20,6 +20,8 @@
 #include "platform/services/photo/RecipeJson.h"
 #include "platform/services/photo/RecipeRender.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <new>
 #include <optional>
@@ -173,8 +175,14 @@ void PhotoExport::finishWhenBothDone() {
 }
 
 std::optional<QString> PhotoExport::photoFolder(const Services& services) {
-    return services.photoFolder.isEmpty() ? utils::Devices::cameraRoll()
-                                          : std::optional<QString>(services.photoFolder);
+    if (!services.photoFolder.isEmpty())
+        return services.photoFolder;
+    // Android's camera roll holds the camera's own pictures; the saved ones get a folder of
+    // their own.
+    if (utils::Devices::onAndroid())
+        return QDir::toNativeSeparators(
+            QDir(utils::Devices::homeFolder()).filePath(QString::fromLatin1(ANDROID_PHOTO_FOLDER)));
+    return utils::Devices::cameraRoll();
 }
 
 void PhotoExport::closeSaveDialog() {
