@@ -84,13 +84,10 @@ void MainView::setSize(double width, double height) {
     welcomeView_->setX(width / 2 - welcomeView_->width() / 2);
     welcomeView_->setY(height / 2 - welcomeView_->height() / 2 - 15);
 
-    if (menusVisible_) {
-        toolsMenu_->setY(-6);
-        saveMenu_->setY(height - saveMenuHeight());
-    } else {
-        toolsMenu_->setY(-toolsMenuHeight());
-        saveMenu_->setY(height);
-    }
+    // Each menu by its own state: the dropdown keeps the bottom menu away while the top one
+    // stays.
+    toolsMenu_->setY(topMenuOpen_ ? -6 : hiddenToolsMenuY());
+    saveMenu_->setY(bottomMenuOpen_ ? height - saveMenuHeight() : height);
     // A slide still running would carry a menu to where the old size wanted it, leaving it cut
     // off by the new window edge; it goes on towards the same side of the new size instead.
     if (toolsMenuTween_->isRunning())
@@ -268,13 +265,18 @@ void MainView::showMenus(bool visible) {
 
 void MainView::showTopMenu(bool open) {
     topMenuOpen_ = open;
-    toolsMenuTween_->start(open ? -5 : -toolsMenuHeight() + 2);
+    toolsMenuTween_->start(open ? -5 : hiddenToolsMenuY());
 }
 
 void MainView::showBottomMenu(bool open) {
     bottomMenuOpen_ = open;
     saveMenuTween_->start(open ? viewHeight() - saveMenuHeight() + 2 : viewHeight());
     saveMenu_->setVisible(true);
+}
+
+// Wholly above the window: no strip of the bar shows over the photo or takes its taps.
+double MainView::hiddenToolsMenuY() const {
+    return -toolsMenu_->drawnHeight();
 }
 
 double MainView::toolsMenuHeight() const {

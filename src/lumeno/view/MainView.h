@@ -73,6 +73,7 @@ private:
     void placeDialog();
     void startToolDrag();
     void updateToolDragRectangle();
+    double hiddenToolsMenuY() const;
     void replaceToolAfterResize();
     double toolsMenuHeight() const;
     double saveMenuHeight() const;
