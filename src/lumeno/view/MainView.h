@@ -73,6 +73,9 @@ private:
     void placeDialog();
     void startToolDrag();
     void updateToolDragRectangle();
+    // The position nearest to position at which the hosted dialog's move handle lies wholly
+    // inside the window, so the handle can always be grabbed again.
+    QPointF keepHandleInside(QPointF position) const;
     double hiddenToolsMenuY() const;
     void replaceToolAfterResize();
     double toolsMenuHeight() const;

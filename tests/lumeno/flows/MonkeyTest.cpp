@@ -122,8 +122,6 @@ TEST_F(MonkeyTest, ARandomUserBreaksNoRule) {
                       << h.model().bitmapHistory().size() << ", tool "
                       << h.model().currentTool().value_or("none") << std::endl;
         tally.observe(h);
-        if (monkey.movedDialog())
-            rules.noteDialogMoved();
         if (std::optional<std::string> broken = rules.check())
             FAIL() << "seed " << seed << ", event " << event << " of " << events << ": " << *broken
                    << "\nthe last events:" << lastEvents();
