@@ -5,9 +5,9 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
-#include <QStandardPaths>
 
 namespace platform::services {
 

@@ -49,8 +49,8 @@ TEST(PhotoBrowserDialogTest, FitsTheScreenItOpensOnWithItsButtonsInReach) {
             if (!button->isVisible())
                 continue;
             const QRect onScreen(button->mapToGlobal(QPoint()), button->size());
-            EXPECT_TRUE(screen.contains(onScreen)) << button->text().toStdString() << " at " << onScreen.x()
-                                                   << ", " << onScreen.y();
+            EXPECT_TRUE(screen.contains(onScreen))
+                << button->text().toStdString() << " at " << onScreen.x() << ", " << onScreen.y();
         }
         dialog.hide();
     }
