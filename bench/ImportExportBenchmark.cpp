@@ -6,6 +6,7 @@
 
 #include "CameraPhoto.h"
 #include "PeakMemory.h"
+#include "lumeno/photos/DecodeJob.h"
 #include "platform/services/photo/PhotoDecoder.h"
 #include "platform/services/photo/PhotoWriter.h"
 #include "raster/ResampleBilinear.h"
@@ -89,6 +90,26 @@ void importPhoto(benchmark::State& state) {
 }
 BENCHMARK(importPhoto)
     ->Name("import_4032x3024_jpeg_for_1920x1080")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The import as the application runs it on its worker: the file read once, its facts (size,
+// time, SHA-1 of those bytes) noted, the bytes decoded and the fitted photo stood upright.
+void importJob(benchmark::State& state) {
+    raster::ThreadPool::setThreadCount(1);
+    const Files& input = files();
+    for (auto _ : state) {
+        lumeno::photos::DecodeJob job(input.camera, STAGE_WIDTH, STAGE_HEIGHT);
+        job.run();
+        if (!job.photo()) {
+            state.SkipWithError("the import job opened nothing");
+            return;
+        }
+        benchmark::DoNotOptimize(job.photo()->pixels());
+    }
+}
+BENCHMARK(importJob)
+    ->Name("import_job_4032x3024_jpeg_for_1920x1080")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -117,15 +117,6 @@ void BM_ToolMirror(benchmark::State& state) {
     }
 }
 
-void BM_ImportDownscale(benchmark::State& state) {
-    // A 3264 × 2448 camera photo on a 768 × 1024 screen becomes 869 × 652.
-    bench::useOneThread();
-    const BitmapPtr photo = tools::ExportScaling::resample(*bench::toolBenchPicture(), 3264, 2448);
-    const double scale = tools::ImportScaling::scaleFor(3264, 2448, tools::ImportScaling::maxPx(768, 1024));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(tools::ImportScaling::downscale(*photo, scale));
-}
-
 void BM_ImportSharpen(benchmark::State& state) {
     bench::useOneThread();
     const BitmapPtr photo = bench::toolBenchPicture();
@@ -156,7 +147,6 @@ BENCHMARK(BM_ToolBlemish)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToolCrop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToolRotateRight)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToolMirror)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ImportDownscale)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportSharpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportResample)->Unit(benchmark::kMillisecond);
 

@@ -20,6 +20,8 @@ public:
     // The folder the device keeps its photos in, named only (not created, not tested): on a
     // desktop computer "LMN" in the home folder; none on iOS.
     static std::optional<QString> cameraRoll();
+    // The user's home folder, as the device's facts name it.
+    static QString homeFolder() { return deviceFacts().homeFolder(); }
 };
 
 } // namespace utils

@@ -13,8 +13,9 @@ namespace lumeno::data {
 // zlib stream holding one AMF 3 object of class "saveData".
 struct SaveData {
     static constexpr const char* CLASS_NAME = "saveData";
-    // The record is a few dozen bytes; anything that inflates beyond this is not a settings file.
-    static constexpr std::size_t MAXIMUM_CONTENT_SIZE = 64 * 1024;
+    // The record is a few dozen bytes, but another writer may pad it or add members; only what
+    // inflates beyond the settings file's own cap is refused.
+    static constexpr std::size_t MAXIMUM_CONTENT_SIZE = 1024 * 1024;
 
     std::int32_t loadCount = 0;
     std::int32_t saveCount = 0;

@@ -94,6 +94,10 @@ void AbstractToolDialog::setSize(double width, double height) {
     placeMoveIcon();
 }
 
+std::optional<QRectF> AbstractToolDialog::dragHandle() const {
+    return moveIcon_->bounds(this);
+}
+
 void AbstractToolDialog::placeMoveIcon() {
     std::shared_ptr<DisplayObject> icon = assets::Assets::part(*moveIcon_, "icon");
     const double iconWidth = icon ? icon->width() : 0;

@@ -45,6 +45,8 @@ public:
     // An empty text keeps the title the art carries.
     void setTitle(const QString& title);
     void setSize(double width = 0, double height = 0) override;
+    // The move handle's bounds.
+    std::optional<QRectF> dragHandle() const override;
 
     // Recomputes the preview from the source. force asks for it even when nothing is stale.
     virtual void applyChanges(bool force = false);

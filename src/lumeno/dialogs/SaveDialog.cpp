@@ -10,6 +10,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/StateButton.h"
 #include "platform/display/TextField.h"
+#include "platform/events/DisplayEvents.h"
 #include "platform/events/FocusEvent.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/motion/Tween.h"
@@ -57,10 +58,6 @@ int sideIn(const TextField& field) {
     return parsed ? static_cast<int>(std::min<qlonglong>(value, INT_MAX)) : INT_MAX;
 }
 
-void showSide(TextField& field, int side) {
-    field.setText(QString::number(side));
-}
-
 bool isEditingKey(int key) {
     switch (key) {
     case Qt::Key_Backspace:
@@ -97,17 +94,53 @@ template <class T> std::shared_ptr<T> partIn(platform::display::Container& holde
 SaveDialog::SaveDialog(int width, int height) {
     takeParts();
     message_->setText(QStringLiteral("Maximum image size: %1 x %2").arg(maxWidth).arg(maxHeight));
-    showSide(*widthText_, width);
-    showSide(*heightText_, height);
+    showSide(Axis::Width, width);
+    showSide(Axis::Height, height);
     if (imageWidth() > 0 && imageHeight() > 0)
         currentScale_ = static_cast<double>(imageWidth()) / imageHeight();
     limitOpeningSize();
     takeFormatChoice();
     background_->setHeight(background_->height() - BACKGROUND_CUT + FORMAT_ROW_HEIGHT);
     buildButtons();
+    addEventListener(platform::events::DisplayEvents::ADDED_TO_STAGE,
+                     [this](platform::events::Event&) { listenToKeys(); });
+    addEventListener(platform::events::DisplayEvents::REMOVED_FROM_STAGE,
+                     [this](platform::events::Event&) { stopListeningToKeys(); });
 }
 
-SaveDialog::~SaveDialog() = default;
+SaveDialog::~SaveDialog() {
+    stopListeningToKeys();
+}
+
+void SaveDialog::listenToKeys() {
+    platform::display::Stage* onStage = stage();
+    if (!onStage || keyListener_)
+        return;
+    keyStage_ = onStage->shared_from_this();
+    keyListener_ = onStage->addEventListener<KeyboardEvent>(KeyboardEvent::KEY_DOWN,
+                                                            [this](KeyboardEvent& event) { onKey(event); });
+}
+
+void SaveDialog::stopListeningToKeys() {
+    if (std::shared_ptr<DisplayObject> keys = keyStage_.lock())
+        keys->removeEventListener(keyListener_);
+    keyStage_.reset();
+    keyListener_ = 0;
+}
+
+// As in the tool dialogs, Enter takes the outcome and Escape gives up; Enter in a size field
+// saves too, once leaving the field has checked what was typed.
+void SaveDialog::onKey(KeyboardEvent& event) {
+    if (progress_ >= 0)
+        return;
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
+        if (stage())
+            stage()->setFocus(nullptr);
+        clickButton(QString::fromLatin1(SAVE));
+    } else if (event.key() == Qt::Key_Escape) {
+        clickButton(QString::fromLatin1(CANCEL));
+    }
+}
 
 void SaveDialog::takeParts() {
     const auto art = assets::Assets::create(ART);
@@ -219,26 +252,38 @@ void SaveDialog::limitOpeningSize() {
 void SaveDialog::limitOpeningSide(Axis axis) {
     if (sideIn(fieldOf(axis)) <= maximumOf(axis))
         return;
-    showSide(fieldOf(axis), maximumOf(axis));
+    showSide(axis, maximumOf(axis));
     if (lockRatio_)
-        showSide(fieldOf(other(axis)), lockedSideFrom(axis, maximumOf(axis)));
+        showSide(other(axis), lockedSideFrom(axis, maximumOf(axis)));
+}
+
+void SaveDialog::showSide(Axis axis, int side) {
+    const QString text = QString::number(side);
+    fieldOf(axis).setText(text);
+    (axis == Axis::Width ? shownWidth_ : shownHeight_) = text;
+}
+
+bool SaveDialog::edited(Axis axis) {
+    return fieldOf(axis).text() != (axis == Axis::Width ? shownWidth_ : shownHeight_);
 }
 
 // Under the lock, a side that would follow past its maximum takes the maximum, and the edited side
-// follows it instead.
+// follows it instead. A field left as the dialog filled it changes nothing: a side the lock
+// derived, computed back, could differ from the side the user typed by the rounding.
 void SaveDialog::checkEditedSide(Axis axis) {
-    TextField& edited = fieldOf(axis);
-    showSide(edited, std::clamp(sideIn(edited), MINIMUM_SIDE, maximumOf(axis)));
+    if (!edited(axis))
+        return;
+    showSide(axis, std::clamp(sideIn(fieldOf(axis)), MINIMUM_SIDE, maximumOf(axis)));
     if (!lockRatio_)
         return;
     const Axis follower = other(axis);
-    const int following = lockedSideFrom(axis, sideIn(edited));
+    const int following = lockedSideFrom(axis, sideIn(fieldOf(axis)));
     if (following <= maximumOf(follower)) {
-        showSide(fieldOf(follower), following);
+        showSide(follower, following);
         return;
     }
-    showSide(fieldOf(follower), maximumOf(follower));
-    showSide(edited, lockedSideFrom(follower, maximumOf(follower)));
+    showSide(follower, maximumOf(follower));
+    showSide(axis, lockedSideFrom(follower, maximumOf(follower)));
 }
 
 void SaveDialog::toggleLock() {

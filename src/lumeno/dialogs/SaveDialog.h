@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lumeno/view/AbstractView.h"
+#include "platform/events/EventDispatcher.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/services/photo/PhotoFormat.h"
 
@@ -22,9 +23,10 @@ class ButtonRow;
 
 // Asks for the size a photo is saved at: two size fields that take decimal digits only, a lock
 // that keeps their ratio, under them a two-way choice of "PNG" and "JPEG" (PNG until told
-// otherwise), "Cancel" and "Save". It opens with the photo's full size, cut down to
-// the maximum; a field left below 100 or above the maximum is set back inside on focus out, and
-// with the lock on the other side follows it. "Save" raises the save dialog event on the dialog;
+// otherwise), "Cancel" and "Save" (Enter and Escape press them). It opens with the photo's full
+// size, cut down to the maximum; a field the user edited is set back inside 100 and the maximum on
+// focus out, and with the lock on the other side follows it; a field left as the dialog filled it
+// changes nothing. "Save" raises the save dialog event on the dialog;
 // whoever hears it reads imageWidth() and imageHeight() and sets progress, which turns the dialog
 // into a shrinking encoding notice.
 class SaveDialog : public view::AbstractView {
@@ -82,6 +84,12 @@ private:
     // The other axis's side that the locked ratio gives for this side on axis.
     int lockedSideFrom(Axis axis, int side) const;
     void listenToField(Axis axis);
+    void listenToKeys();
+    void stopListeningToKeys();
+    void onKey(platform::events::KeyboardEvent& event);
+    // Shows a side in its field; the text shown is what the user has not edited.
+    void showSide(Axis axis, int side);
+    bool edited(Axis axis);
     void limitOpeningSize();
     void limitOpeningSide(Axis axis);
     void checkEditedSide(Axis axis);
@@ -106,6 +114,10 @@ private:
     double shrinkFrom_ = 0;
     double shrink_ = 0;
     std::unique_ptr<platform::motion::Tween> shrinkTween_;
+    QString shownWidth_;
+    QString shownHeight_;
+    std::weak_ptr<platform::display::DisplayObject> keyStage_;
+    platform::events::ListenerId keyListener_ = 0;
 };
 
 } // namespace lumeno::dialogs

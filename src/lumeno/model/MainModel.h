@@ -5,6 +5,7 @@
 #include "raster/BitmapData.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,12 +47,20 @@ public:
     // The recipe of the current entry; none without a photo or where a step was not recorded.
     const std::optional<recipe::Recipe>& currentRecipe() const;
 
+    // Read back from the settings file, where any value may stand.
     std::int32_t loadCount = 0;
     std::int32_t saveCount = 0;
+    // One more open or save; a counter at the largest value stays there instead of wrapping.
+    void countLoad() { countOne(loadCount); }
+    void countSave() { countOne(saveCount); }
     bool reviewPrompt = false;
     std::optional<std::string> initToken;
 
 private:
+    static void countOne(std::int32_t& counter) {
+        if (counter < std::numeric_limits<std::int32_t>::max())
+            ++counter;
+    }
     std::int32_t historyLength() const { return static_cast<std::int32_t>(bitmapHistory_.size()); }
     void push(raster::BitmapPtr bitmap, std::optional<recipe::Recipe> recipe);
     void showEntry(std::int32_t index);

@@ -20,6 +20,8 @@
 #include "platform/services/photo/RecipeJson.h"
 #include "platform/services/photo/RecipeRender.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <new>
 #include <optional>
@@ -195,8 +197,14 @@ void PhotoExport::finishWhenBothDone() {
 }
 
 std::optional<QString> PhotoExport::photoFolder(const Services& services) {
-    return services.photoFolder.isEmpty() ? utils::Devices::cameraRoll()
-                                          : std::optional<QString>(services.photoFolder);
+    if (!services.photoFolder.isEmpty())
+        return services.photoFolder;
+    // Android's camera roll holds the camera's own pictures; the saved ones get a folder of
+    // their own.
+    if (utils::Devices::onAndroid())
+        return QDir::toNativeSeparators(
+            QDir(utils::Devices::homeFolder()).filePath(QString::fromLatin1(ANDROID_PHOTO_FOLDER)));
+    return utils::Devices::cameraRoll();
 }
 
 void PhotoExport::closeSaveDialog() {
@@ -223,7 +231,7 @@ void PhotoExport::completeSave(RecipeRender::Source source) {
         break;
     }
     waitForNextClick();
-    ++context_.model.saveCount;
+    context_.model.countSave();
     events::SettingsEvent settings(events::SettingsEvent::SAVE);
     context_.bus.dispatchEvent(settings);
 }

@@ -51,6 +51,8 @@ public:
     // one line of the box.
     static constexpr int NOTED_MESSAGE_WIDTH = 600;
     static constexpr int REVIEW_AFTER_SAVES = 3;
+    // In the home folder, where an Android device's saved photos go.
+    static constexpr const char* ANDROID_PHOTO_FOLDER = "Lumeno Pro";
     static constexpr const char* SAVE_PAGE = "save";
     static constexpr const char* SAVED_MESSAGE = "Your image has been saved!";
     static constexpr const char* FAILED_MESSAGE = "Your image could not be saved.";
@@ -70,7 +72,8 @@ public:
     void showSaveDialog(double originalScale,
                         platform::services::PhotoMetadata metadata = platform::services::PhotoMetadata());
     bool isEncoding() const;
-    // Where saved photos go: the services' folder, or the device's; none where there is neither.
+    // Where saved photos go: the services' folder, or the device's (on Android the home
+    // folder's "Lumeno Pro"); none where there is neither.
     static std::optional<QString> photoFolder(const Services& services);
 
 private:

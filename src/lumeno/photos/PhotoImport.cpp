@@ -65,7 +65,7 @@ void PhotoImport::openFirstReadable(const QStringList& files) {
 void PhotoImport::load() {
     if (isImporting())
         return;
-    ++model_.loadCount;
+    model_.countLoad();
     platform::display::Stage* stage = view_.stage();
     if (!stage)
         return;

@@ -2,6 +2,9 @@
 
 #include "platform/display/Container.h"
 
+#include <QRectF>
+#include <optional>
+
 namespace lumeno::view {
 
 // The base of every sized view. setSize stores the size; a derived view stores it first and then
@@ -12,6 +15,9 @@ public:
     int viewHeight() const { return viewHeight_; }
     // Fractional sizes are truncated toward zero.
     virtual void setSize(double width = 0, double height = 0);
+    // The part a user moves the view by, in the view's own frame; none where no one part is
+    // (a view dragged by its whole face, or not at all).
+    virtual std::optional<QRectF> dragHandle() const { return std::nullopt; }
 
 private:
     int viewWidth_ = 0;

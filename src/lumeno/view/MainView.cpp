@@ -85,13 +85,10 @@ void MainView::setSize(double width, double height) {
     welcomeView_->setX(width / 2 - welcomeView_->width() / 2);
     welcomeView_->setY(height / 2 - welcomeView_->height() / 2 - 15);
 
-    if (menusVisible_) {
-        toolsMenu_->setY(-6);
-        saveMenu_->setY(height - saveMenuHeight());
-    } else {
-        toolsMenu_->setY(-toolsMenuHeight());
-        saveMenu_->setY(height);
-    }
+    // Each menu by its own state: the dropdown keeps the bottom menu away while the top one
+    // stays.
+    toolsMenu_->setY(topMenuOpen_ ? -6 : hiddenToolsMenuY());
+    saveMenu_->setY(bottomMenuOpen_ ? height - saveMenuHeight() : height);
     // A slide still running would carry a menu to where the old size wanted it, leaving it cut
     // off by the new window edge; it goes on towards the same side of the new size instead.
     if (toolsMenuTween_->isRunning())
@@ -222,6 +219,9 @@ QRectF MainView::placeDialog() {
             tool.setX(viewWidth() - tool.width());
         if (tool.y() + tool.height() > viewHeight())
             tool.setY(std::max(viewHeight() - tool.height(), std::min(tool.y(), 0.0)));
+        // The point was left in another window size.
+        const QPointF kept = keepHandleInside(tool.position());
+        tool.setPosition(kept.x(), kept.y());
         return {tool.x(), tool.y(), tool.width(), tool.height()};
     }
     tool.setPosition(-tool.width() - 100, std::max(viewHeight() - tool.height() - PADDING, 0.0));
@@ -250,7 +250,28 @@ void MainView::updateToolDragRectangle() {
     const double p = PADDING;
     const double w = currentTool_->width();
     const double h = currentTool_->height();
-    toolDragRectangle_ = QRectF(-w + 75, -p, viewWidth() - w + 2 * p + 500, viewHeight() - h + 2 * p);
+    const QRectF wide =
+        QRectF(-w + 75, -p, viewWidth() - w + 2 * p + 500, viewHeight() - h + 2 * p).normalized();
+    // The wide rectangle lets the dialog go mostly off screen; its corners are pulled in as far
+    // as the move handle needs.
+    const QPointF topLeft = keepHandleInside(wide.topLeft());
+    const QPointF bottomRight = keepHandleInside(wide.bottomRight());
+    toolDragRectangle_ = QRectF(topLeft, bottomRight);
+}
+
+QPointF MainView::keepHandleInside(QPointF position) const {
+    const std::optional<QRectF> handle = currentTool_ ? currentTool_->dragHandle() : std::nullopt;
+    if (!handle)
+        return position;
+    const double sx = currentTool_->scaleX();
+    const double sy = currentTool_->scaleY();
+    const QRectF scaled(handle->x() * sx, handle->y() * sy, handle->width() * sx, handle->height() * sy);
+    // A window smaller than the handle keeps the handle's top left corner in it.
+    const double lowX = -scaled.left();
+    const double lowY = -scaled.top();
+    const double highX = std::max(lowX, viewWidth() - scaled.right());
+    const double highY = std::max(lowY, viewHeight() - scaled.bottom());
+    return {std::clamp(position.x(), lowX, highX), std::clamp(position.y(), lowY, highY)};
 }
 
 void MainView::startToolDrag() {
@@ -271,6 +292,8 @@ void MainView::replaceToolAfterResize() {
     const QRectF& r = toolDragRectangle_;
     tool.setX(std::max<double>(-PADDING, std::min(r.x() + r.width(), tool.x())));
     tool.setY(std::max(-PADDING + toolsMenuHeight(), std::min(r.y() + r.height(), tool.y())));
+    const QPointF kept = keepHandleInside(tool.position());
+    tool.setPosition(kept.x(), kept.y());
 }
 
 void MainView::showMenus(bool visible) {
@@ -281,13 +304,18 @@ void MainView::showMenus(bool visible) {
 
 void MainView::showTopMenu(bool open) {
     topMenuOpen_ = open;
-    toolsMenuTween_->start(open ? -5 : -toolsMenuHeight() + 2);
+    toolsMenuTween_->start(open ? -5 : hiddenToolsMenuY());
 }
 
 void MainView::showBottomMenu(bool open) {
     bottomMenuOpen_ = open;
     saveMenuTween_->start(open ? viewHeight() - saveMenuHeight() + 2 : viewHeight());
     saveMenu_->setVisible(true);
+}
+
+// Wholly above the window: no strip of the bar shows over the photo or takes its taps.
+double MainView::hiddenToolsMenuY() const {
+    return -toolsMenu_->drawnHeight();
 }
 
 double MainView::toolsMenuHeight() const {

@@ -75,6 +75,10 @@ private:
     void keepCropHandlesClearOf(const QRectF& dialog);
     void startToolDrag();
     void updateToolDragRectangle();
+    // The position nearest to position at which the hosted dialog's move handle lies wholly
+    // inside the window, so the handle can always be grabbed again.
+    QPointF keepHandleInside(QPointF position) const;
+    double hiddenToolsMenuY() const;
     void replaceToolAfterResize();
     double toolsMenuHeight() const;
     double saveMenuHeight() const;

@@ -34,7 +34,6 @@ constexpr double DROPDOWN_OVERLAP = 5;
 constexpr double DROPDOWN_BOTTOM_MARGIN = 25;
 constexpr double PANE_BELOW_BAR = 10;
 constexpr double TUCKED_UNDER_EDGE = 5;
-constexpr std::uint32_t SCROLL_BAR_COLOR = 0xFFFFFF;
 
 } // namespace
 
@@ -54,7 +53,8 @@ ToolsMenu::ToolsMenu()
     }
     rowWidth_ = buttonRow_->width() + ROW_END_SPACE;
 
-    pane_->setScrollBarColor(SCROLL_BAR_COLOR);
+    // The bar would lie over the photo below the menu; the row scrolls by dragging alone.
+    pane_->setScrollBarShown(false);
     pane_->setContent(buttonRow_);
     addChild(pane_);
 
@@ -105,6 +105,10 @@ void ToolsMenu::setSize(double width, double height) {
 
 double ToolsMenu::menuHeight() const {
     return bg_->height() * scaleY() - TUCKED_UNDER_EDGE;
+}
+
+double ToolsMenu::drawnHeight() const {
+    return std::max(bg_->y() + bg_->height(), pane_->y() + pane_->height()) * scaleY();
 }
 
 void ToolsMenu::drawUnderlay() {

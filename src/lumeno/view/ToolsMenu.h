@@ -39,6 +39,8 @@ public:
     // The height the main view slides the bar by: the background's, scaled, less the 5 units
     // the bar tucks under the window's top edge.
     double menuHeight() const;
+    // How far down the bar draws, scaled: its background and the button row's pane below it.
+    double drawnHeight() const;
 
     void showDropdown(bool open = true);
     bool dropdownOpen() const { return dropdown_ != nullptr; }

@@ -4,9 +4,9 @@
 
 namespace tools {
 
-// The photo import's picture work: the photo is held at screen size, its shorter side brought
-// down to maxPx, turned upright from its EXIF orientation, and sharpened afterwards to make up
-// for the downscaling.
+// The photo import's picture rules: the scale a photo is held at for the screen (its shorter
+// side brought down to maxPx) and the sharpening afterwards that makes up for the downscaling.
+// The photo decoder decodes at that scale and stands the photo upright itself.
 class ImportScaling {
 public:
     static constexpr int MIN_PX = 640;
@@ -16,12 +16,6 @@ public:
     // min(1, max(maxPx / width, maxPx / height)): the shorter side becomes maxPx, the longer
     // may exceed it, and a photo already small enough keeps its size.
     static double scaleFor(int width, int height, int maxPx);
-    // New: a transparent (width × scale) × (height × scale) bitmap, sizes truncated, with the
-    // photo drawn into it scaled by scale with bilinear smoothing.
-    static raster::BitmapPtr downscale(const raster::BitmapData& photo, double scale);
-    // New for orientation 6 (a quarter turn clockwise) and 8 (counter-clockwise); any other
-    // value gives the same bitmap back.
-    static raster::BitmapPtr upright(const raster::BitmapPtr& photo, int orientation);
     // 10 / originalScale, where originalScale = 1 / scale.
     static double sharpenStrength(double originalScale) { return 10 / originalScale; }
     // In place: the delayed sharpening of a freshly imported photo. strengthScale multiplies the

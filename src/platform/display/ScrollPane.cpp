@@ -61,6 +61,11 @@ void ScrollPane::setScrollBarColor(std::uint32_t rgb) {
     setScrollPosition(scroll_);
 }
 
+void ScrollPane::setScrollBarShown(bool shown) {
+    barShown_ = shown;
+    drawBar();
+}
+
 QPointF ScrollPane::scrollPosition() const {
     return scroll_;
 }
@@ -176,6 +181,8 @@ void ScrollPane::drawFrame() {
 void ScrollPane::drawBar() {
     Graphics& bar = bar_->graphics();
     bar.clear();
+    if (!barShown_)
+        return;
     bar.beginFill(barColor_, BAR_ALPHA);
     const QPointF limit = maxScroll();
     if (limit.x() > 0) {

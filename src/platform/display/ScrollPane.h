@@ -33,6 +33,10 @@ public:
 
     std::uint32_t scrollBarColor() const { return barColor_; }
     void setScrollBarColor(std::uint32_t rgb);
+    // Whether the scroll bar is drawn; a pane whose bar would lie over other views hides it and
+    // still scrolls.
+    bool scrollBarShown() const { return barShown_; }
+    void setScrollBarShown(bool shown);
 
     // How far the content is scrolled: 0 at the start, up to content size − pane size. A
     // drag under way goes on from the position set.
@@ -70,6 +74,7 @@ private:
     double paneWidth_ = 0;
     double paneHeight_ = 0;
     std::uint32_t barColor_ = 0x808080;
+    bool barShown_ = true;
     QRectF contentRect_;
     QPointF scroll_;
     // While a press on the pane is held: where it began, and the listeners on the stage.

@@ -3,9 +3,12 @@
 #include "platform/services/PhotoBrowser.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
+class QFileDialog;
 
 namespace platform::services {
 
@@ -25,6 +28,10 @@ public:
     // The file patterns of the photo formats this Qt reads, lower and upper case, because the
     // desktop's own dialog matches patterns case-sensitively and cameras name files "IMG_1.JPG".
     static QStringList patterns();
+    // Sizes the dialog, with its window frame once it is shown, to fit the screen's free area and
+    // centres it there, so that on a screen narrower than the dialog would be its buttons stay
+    // in reach; the file list gives up the room, and on a narrow screen the side bar goes.
+    static void fitInto(QFileDialog& dialog, const QRect& available);
 
 private:
     QPointer<QWidget> parent_;

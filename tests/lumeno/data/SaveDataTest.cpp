@@ -75,6 +75,16 @@ TEST(SaveData, MatchesMembersByNameWhateverTheWriter) {
     EXPECT_EQ(*decoded, (SaveData{9, 2, true, std::nullopt}));
 }
 
+TEST(SaveData, ARecordPaddedByAnotherWriterIsReadUpToOneMebibyte) {
+    // Past 64 KiB once inflated, yet a few kilobytes on disk.
+    const auto padded =
+        SaveData::decode(storedFile("saveData", {{"saveCount", Value(7)}, {"loadCount", Value(8)}},
+                                    {{"notes", Value(std::string(512 * 1024, 'n'))}}));
+    ASSERT_TRUE(padded);
+    EXPECT_EQ(*padded, (SaveData{8, 7, false, std::nullopt}));
+    EXPECT_FALSE(SaveData::decode(Zlib::compress(Bytes(1024 * 1024 + 1, 0x01)))) << "beyond the cap";
+}
+
 TEST(SaveData, MissingOrUnusableMembersKeepTheirDefaults) {
     const auto withoutToken = SaveData::decode(storedFile(
         "saveData", {{"saveCount", Value(2)}, {"loadCount", Value(4)}, {"reviewPrompt", Value(true)}}));

@@ -11,6 +11,7 @@
 #include "platform/motion/Easing.h"
 #include "platform/motion/ManualClock.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <utility>
@@ -133,6 +134,83 @@ TEST_F(SaveDialogTest, LeavingAFieldKeepsItInsideTheLimitsAndTheOtherSideFollows
         EXPECT_EQ(field(c.field).text(),
                   QString::number(c.field == std::string("widthText") ? c.result.first : c.result.second));
     }
+}
+
+// Under the lock 1200 gives a height of 901, and 901 a width of 1201: leaving the height the
+// dialog filled in must not turn the width typed into another.
+TEST_F(SaveDialogTest, OnlyAFieldTheUserEditedRecomputesTheOther) {
+    const struct {
+        const char* how;
+        std::function<void()> leaveHeight;
+    } leavings[] = {
+        {"a tap beside the dialog", [this] { tapOutside(); }},
+        {"Backtab", [this] { stage->pressKey(Qt::Key_Backtab); }},
+        {"Return", [this] { stage->pressKey(Qt::Key_Return); }},
+        {"a tap on Save", [this] { tap(*button("Save")); }},
+    };
+    for (const auto& leaving : leavings) {
+        SCOPED_TRACE(leaving.how);
+        open(2665, 2000);
+        ASSERT_EQ(size(), Size(2600, 1951));
+        tap(field("widthText"));
+        for (int i = 0; i < 4; ++i)
+            stage->pressKey(Qt::Key_Backspace);
+        type("1200");
+        stage->pressKey(Qt::Key_Tab, "\t");
+        ASSERT_EQ(size(), Size(1200, 901));
+        leaving.leaveHeight();
+        EXPECT_EQ(size(), Size(1200, 901));
+        stage->setFocus(nullptr);
+        EXPECT_EQ(size(), Size(1200, 901));
+    }
+    // An edit of the height still recomputes the width, under the checks.
+    enter("heightText", "901");
+    EXPECT_EQ(size(), Size(1200, 901)) << "the same side typed again changes nothing";
+    enter("heightText", "5000");
+    EXPECT_EQ(size(), Size(2600, 1951));
+}
+
+TEST_F(SaveDialogTest, EnterSavesTheCheckedSizeAndEscapeCancelsAsInTheToolDialogs) {
+    auto root = std::make_shared<platform::display::Container>();
+    stage->addChild(root);
+    DialogManager::init(*root);
+    DialogManager::setSize(800, 600);
+    const struct {
+        const char* what;
+        int key;
+        const char* typed; // into the width field, left focused; none leaves the fields alone
+        std::vector<Size> saved;
+        bool closed;
+    } cases[] = {
+        {"Return in an edited field", Qt::Key_Return, "0", {Size(2600, 1950)}, false},
+        {"keypad Enter, no field", Qt::Key_Enter, nullptr, {Size(800, 600)}, false},
+        {"Escape in an edited field", Qt::Key_Escape, "0", {}, true},
+        {"Escape, no field", Qt::Key_Escape, nullptr, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialog = std::make_shared<SaveDialog>(800, 600);
+        std::vector<Size> saved;
+        dialog->addEventListener(DialogEvent::SAVE, [&](platform::events::Event&) {
+            saved.push_back(size());
+            dialog->setProgress(0);
+        });
+        DialogManager::showDialog(dialog, true);
+        if (c.typed) {
+            tap(field("widthText"));
+            type(QString::fromLatin1(c.typed));
+        }
+        stage->pressKey(c.key, c.key == Qt::Key_Escape ? "\x1b" : "\r");
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(dialog->parent() == nullptr, c.closed);
+        // The encoding notice has no buttons left to press.
+        stage->pressKey(Qt::Key_Return, "\r");
+        stage->pressKey(Qt::Key_Escape, "\x1b");
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(dialog->parent() == nullptr, c.closed);
+        DialogManager::removeDialogs();
+    }
+    DialogManager::release(*root);
 }
 
 TEST_F(SaveDialogTest, SizeFieldsTakeDigitsAndEditingKeysOnly) {

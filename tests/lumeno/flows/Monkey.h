@@ -41,7 +41,6 @@ public:
     };
 
     Action next() {
-        dialogMoved_ = false;
         keepLibraryStocked();
         using Choice = Action (Monkey::*)();
         static constexpr Choice choices[] = {
@@ -58,9 +57,6 @@ public:
         return action;
     }
 
-    // Whether the last event moved the open tool dialog: pressed its move handle, or resized the
-    // window, after which the main view places the dialog afresh.
-    bool movedDialog() const { return dialogMoved_; }
     // Whether the compare key is down now.
     bool holdsCompareKey() const { return compareKeyDown_; }
 
@@ -169,25 +165,10 @@ private:
         return std::nullopt;
     }
 
-    lumeno::dialogs::AbstractToolDialog* openDialog() const {
-        return dynamic_cast<lumeno::dialogs::AbstractToolDialog*>(h_.mainView().currentTool().get());
-    }
-
-    void notePress(QPointF point) {
-        lumeno::dialogs::AbstractToolDialog* dialog = openDialog();
-        const DisplayObject* hit = h_.stage->objectUnderPoint(point);
-        if (dialog && hit && dialog->moveIcon()->contains(*hit))
-            dialogMoved_ = true;
-    }
-
-    void tap(QPointF point) {
-        notePress(point);
-        h_.tap(point);
-    }
+    void tap(QPointF point) { h_.tap(point); }
 
     // Press, a few frames of moving, release: what sliders, handles and panes follow.
     void drag(QPointF from, QPointF to, int steps) {
-        notePress(from);
         h_.stage->movePointer(from);
         h_.stage->pressPointer(from);
         for (int step = 1; step <= steps; ++step) {
@@ -289,10 +270,8 @@ private:
         const int kind = pick({6, 2, 1});
         const int width = kind == 0 ? int(between(640, 1600)) : kind == 1 ? int(between(360, 640)) : 320;
         const int height = kind == 0 ? int(between(480, 1100)) : kind == 1 ? int(between(480, 800)) : 240;
-        return {"resize to " + std::to_string(width) + " x " + std::to_string(height), [this, width, height] {
-                    dialogMoved_ = dialogMoved_ || openDialog();
-                    h_.stage->resize(width, height);
-                }};
+        return {"resize to " + std::to_string(width) + " x " + std::to_string(height),
+                [this, width, height] { h_.stage->resize(width, height); }};
     }
 
     Action dropFile() {
@@ -350,7 +329,6 @@ private:
     QStringList photos_;
     QString broken_;
     int pendingPicks_ = 0;
-    bool dialogMoved_ = false;
     bool compareKeyDown_ = false;
 };
 

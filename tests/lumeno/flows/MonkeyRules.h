@@ -44,8 +44,6 @@ public:
 
     explicit MonkeyRules(AppHarness& h) : h_(h) {}
 
-    // The monkey pressed the open dialog's move handle, or resized the window under it.
-    void noteDialogMoved() { dialogMoved_ = true; }
     // Whether the monkey holds the compare key down after the event.
     void noteCompareKeyHeld(bool held) { compareKeyHeld_ = held; }
 
@@ -182,36 +180,19 @@ private:
         return "the image view is in " + mode + " with " + className(tool) + " open";
     }
 
-    // Which dialog is open since when, and whether it, or the one whose place it took over, has
-    // been moved by a drag or a resize.
+    // Which dialog is open since when.
     void followTools() {
         const std::shared_ptr<lumeno::view::AbstractView>& tool = mainView().currentTool();
-        const std::optional<QPointF>& previous = mainView().previousToolPoint();
-        if (previous != previousPoint_) {
-            previousPoint_ = previous;
-            previousPointMoved_ = toolMoved_;
-        }
         // Held weakly and compared whole: a new dialog may take the address of the one just gone.
         if (tool == tool_.lock())
             return;
         tool_ = tool;
         openedAt_ = h_.clock.now();
-        // A dialog opens where the last one was left, if that was anywhere but its own place.
-        toolMoved_ = previous && previousPointMoved_;
-        dialogMoved_ = false;
     }
 
     std::optional<std::string> moveHandleInReach() {
-        toolMoved_ = toolMoved_ || dialogMoved_;
-        dialogMoved_ = false;
         auto* dialog = dynamic_cast<lumeno::dialogs::AbstractToolDialog*>(mainView().currentTool().get());
         if (!dialog || h_.clock.now() - openedAt_ < SLIDE_IN_MS || ::dialogs::DialogManager::isShowing())
-            return std::nullopt;
-        // Known open fault: the rectangle a tool dialog is dragged in reaches beyond the window,
-        // so a dialog dragged there, or put back into it after a resize, or opened where such a
-        // dialog was left, may have its move handle off screen. Its mend is under way elsewhere;
-        // until then only dialogs that neither the user nor a resize has moved keep to the rule.
-        if (toolMoved_)
             return std::nullopt;
         const platform::display::Clip& handle = *dialog->moveIcon();
         const QPointF centre = handle.bounds(nullptr).center();
@@ -332,10 +313,6 @@ private:
     std::weak_ptr<lumeno::view::AbstractView> tool_;
     double openedAt_ = 0;
     bool compareKeyHeld_ = false;
-    bool dialogMoved_ = false;
-    bool toolMoved_ = false;
-    std::optional<QPointF> previousPoint_;
-    bool previousPointMoved_ = false;
 };
 
 } // namespace flows

@@ -127,8 +127,6 @@ TEST_F(MonkeyTest, ARandomUserBreaksNoRule) {
                       << h.model().bitmapHistory().size() << ", tool "
                       << h.model().currentTool().value_or("none") << std::endl;
         tally.observe(h);
-        if (monkey.movedDialog())
-            rules.noteDialogMoved();
         rules.noteCompareKeyHeld(monkey.holdsCompareKey());
         if (std::optional<std::string> broken = rules.check())
             FAIL() << "seed " << seed << ", event " << event << " of " << events << ": " << *broken

@@ -1,4 +1,5 @@
 #include "lumeno/photos/PhotoExport.h"
+#include "kit/utils/Devices.h"
 #include "lumeno/data/PreferencesFile.h"
 #include "lumeno/data/SettingsFile.h"
 #include "lumeno/dialogs/ReviewDialog.h"
@@ -13,7 +14,9 @@
 #include "platform/services/photo/RecipeJson.h"
 #include "support/ExifFixtures.h"
 
+#include <QDir>
 #include <QImage>
+#include <QTemporaryDir>
 
 namespace flows {
 namespace {
@@ -213,6 +216,100 @@ TEST_F(UnwritableFolder, SaysThePhotoWasNotSavedAndCountsNothing) {
     EXPECT_TRUE(samePixels(*photo, *pixels));
     tapButton(QStringLiteral("Ok"));
     EXPECT_FALSE(dialogs::DialogManager::isShowing());
+}
+
+// A settings file another run left at the largest counts: one more open and one more save
+// must not wrap them round.
+class FullCounters : public Export {
+protected:
+    FullCounters()
+        : Export([](lumeno::Services& services) {
+              lumeno::data::SaveData earlier;
+              earlier.loadCount = 2147483647;
+              earlier.saveCount = 2147483647;
+              SettingsFile(services.settingsFolder).save(earlier);
+          }) {}
+};
+
+TEST_F(FullCounters, StopAtTheLargestValue) {
+    ASSERT_EQ(h.model().saveCount, 2147483647);
+    openPhoto();
+    save();
+    EXPECT_EQ(savedFiles().size(), 1);
+    EXPECT_EQ(h.model().loadCount, 2147483647);
+    EXPECT_EQ(h.model().saveCount, 2147483647);
+    EXPECT_EQ(storedSettings().saveCount, 2147483647);
+    EXPECT_EQ(storedSettings().loadCount, 2147483647);
+}
+
+// The device is told from its facts alone; the home folder is the test's own.
+class FakedDevice : public platform::services::DeviceFacts {
+public:
+    FakedDevice(QString os, QString home) : os_(std::move(os)), home_(std::move(home)) {}
+    QString operatingSystem() const override { return os_; }
+    QString manufacturer() const override { return {}; }
+    QSize screenResolution() const override { return {1280, 800}; }
+    double screenDotsPerInch() const override { return 160; }
+    QString capabilitySummary() const override { return {}; }
+    bool hasCamera() const override { return false; }
+    QString homeFolder() const override { return home_; }
+    QString desktopFolder() const override { return QDir(home_).filePath(QStringLiteral("Desktop")); }
+
+private:
+    QString os_;
+    QString home_;
+};
+
+constexpr const char* ANDROID_OS = "Android 4.2 (linux 3.4.0)";
+
+// Set before the application starts and put back when the test ends.
+struct DeviceOfTest {
+    explicit DeviceOfTest(const char* os) { use(os); }
+    ~DeviceOfTest() { utils::Devices::setDeviceFacts(nullptr); }
+    void use(const char* os) {
+        utils::Devices::setDeviceFacts(std::make_shared<FakedDevice>(QString::fromLatin1(os), home.path()));
+    }
+    QTemporaryDir home;
+};
+
+TEST(PhotoFolder, IsTheServicesOwnOrTheDevicesWithAndroidSavingApartFromItsCamera) {
+    DeviceOfTest device(ANDROID_OS);
+    const QString home = device.home.path();
+    const struct {
+        const char* os;
+        QString servicesFolder;
+        std::optional<QString> folder;
+    } cases[] = {
+        {ANDROID_OS, {}, home + "/Lumeno Pro"},
+        {ANDROID_OS, "/elsewhere/photos", "/elsewhere/photos"},
+        {"Debian GNU/Linux 12 (linux 6.1.0)", {}, home + "/LMN"},
+        {"iPhone OS 6.1 iPad3,1", {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.os);
+        device.use(c.os);
+        lumeno::Services services;
+        services.photoFolder = c.servicesFolder;
+        EXPECT_EQ(PhotoExport::photoFolder(services), c.folder);
+    }
+}
+
+class OnAndroid : private DeviceOfTest, public Export {
+protected:
+    OnAndroid()
+        : DeviceOfTest(ANDROID_OS), Export([](lumeno::Services& services) { services.photoFolder.clear(); }) {
+    }
+    QString homeFolder() const { return home.path(); }
+};
+
+TEST_F(OnAndroid, SavesIntoTheHomeFoldersOwnFolderNotTheCameras) {
+    openPhoto();
+    save();
+    EXPECT_EQ(shownMessage(), QString::fromLatin1("Your image has been saved!"));
+    const QStringList saved = QDir(homeFolder() + "/Lumeno Pro").entryList(QDir::Files);
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_TRUE(saved.front().startsWith("LMN-")) << saved.front().toStdString();
+    EXPECT_FALSE(QDir(homeFolder() + "/DCIM").exists());
 }
 
 struct ReviewCase {

@@ -106,9 +106,25 @@ TEST_F(ToolHosting, ADialogSlidesInToTheBottomLeftWhileTheMenusSlideOut) {
 
     h.clock.advance(600);
     EXPECT_DOUBLE_EQ(tool.x(), MainView::PADDING);
-    EXPECT_DOUBLE_EQ(toolsMenu().y(), -toolsMenu().menuHeight() + 2);
+    EXPECT_LE(toolsMenu().bounds(nullptr).bottom(), 0);
     EXPECT_DOUBLE_EQ(saveMenu().y(), 768);
     EXPECT_EQ(mainView().getChildIndex(tool), mainView().numChildren() - 1);
+}
+
+// A strip of the bar's foot stayed over the top of the photo and took its taps.
+TEST_F(ToolHosting, WhileAToolIsOpenNoStripOfTheToolsMenuShowsOrTakesTaps) {
+    open(ToolTypes::BRIGHTNESS);
+    for (const QSize window : {QSize(1024, 768), QSize(480, 800)}) {
+        SCOPED_TRACE(window.width());
+        h.stage->resize(window.width(), window.height());
+        h.clock.advance(700);
+        ASSERT_TRUE(mainView().currentTool());
+        EXPECT_LE(toolsMenu().bounds(nullptr).bottom(), 0);
+        for (double x = 0.5; x < window.width(); x += 7) {
+            const platform::display::DisplayObject* hit = h.stage->objectUnderPoint({x, 0.5});
+            ASSERT_FALSE(hit == &toolsMenu() || (hit && toolsMenu().contains(*hit))) << "at x " << x;
+        }
+    }
 }
 
 TEST_F(ToolHosting, ADraggedDialogReopensWhereItWasLeftPulledInOnlyAtTheRightAndBottom) {
@@ -230,7 +246,7 @@ TEST(MainViewStart, MenusWaitOffScreenAndSlideInOneSecondLater) {
     const double saveHeight = view.saveMenu()->menuHeight();
     EXPECT_GT(toolsHeight, 0);
     EXPECT_GT(saveHeight, 0);
-    EXPECT_DOUBLE_EQ(view.toolsMenu()->y(), -toolsHeight);
+    EXPECT_LE(view.toolsMenu()->bounds(nullptr).bottom(), 0);
     EXPECT_DOUBLE_EQ(view.saveMenu()->y(), 768);
 
     h.clock.advance(1000 + 600);

@@ -3,6 +3,10 @@
 #include "lumeno/renderers/SimpleRenderer.h"
 #include "lumeno/view/WorkspaceFixture.h"
 #include "platform/display/ScrollPane.h"
+#include "platform/host/OffscreenRenderer.h"
+#include "support/Screenshot.h"
+
+#include <cmath>
 
 namespace workspace {
 namespace {
@@ -72,6 +76,20 @@ TEST_F(ToolsMenuTaps, ATapBelowTheBarClosesTheDropdownAndBringsTheBottomMenuBack
     EXPECT_DOUBLE_EQ(saveMenu().y(), 768 - saveMenu().menuHeight() + 2);
 }
 
+// Each menu keeps its own state through a resize: the open dropdown keeps the bottom menu away.
+TEST_F(ToolsMenuTaps, AResizeWithTheDropdownOpenLeavesTheBottomMenuAway) {
+    addPhoto();
+    openDropdown();
+    h.stage->resize(900, 700);
+    h.clock.advance(700);
+    EXPECT_DOUBLE_EQ(saveMenu().y(), 700);
+    EXPECT_GT(toolsMenu().y() + toolsMenu().menuHeight(), 0) << "the bar stays on screen";
+
+    toolsMenu().showDropdown(false);
+    h.clock.advance(700);
+    EXPECT_DOUBLE_EQ(saveMenu().y(), 700 - saveMenu().menuHeight() + 2);
+}
+
 TEST_F(ToolsMenuTaps, AnotherButtonClosesTheDropdownAndChoosesItsTool) {
     addPhoto();
     openDropdown();
@@ -115,6 +133,25 @@ TEST_F(ToolsMenuTaps, TheLastRowHasNoDividerButTheSameTapArea) {
     EXPECT_DOUBLE_EQ(rows.back()->width(), rows.front()->width());
     tap(row(ToolTypes::CHANNELS));
     EXPECT_EQ(h.model().currentTool(), ToolTypes::CHANNELS);
+}
+
+class NarrowScreen : public Workspace {
+protected:
+    NarrowScreen() : Workspace(480, 800) { showMenus(); }
+};
+
+// The row is wider than the screen and scrolls; a scroll bar below the bar would stand over the
+// photo as a line.
+TEST_F(NarrowScreen, NothingOfTheToolsMenuShowsBelowItsBar) {
+    addPhoto(480, 800);
+    h.clock.advance(700);
+    ASSERT_GT(toolsMenu().scrollPane()->maxScroll().x(), 0);
+    const QImage shown = platform::host::OffscreenRenderer::render(*h.stage);
+    toolsMenu().setVisible(false);
+    const QImage without = platform::host::OffscreenRenderer::render(*h.stage);
+    // The bar's own foot, with the row its edge is smoothed into.
+    const int barFoot = static_cast<int>(std::ceil(toolsMenu().bg()->bounds(nullptr).bottom())) + 1;
+    EXPECT_TRUE(screenshot::sameOutside(shown, without, QRect(0, 0, 480, barFoot)));
 }
 
 class ShortWindow : public Workspace {
