@@ -291,7 +291,6 @@ private:
         return {"hold at " + describe(at) + " for " + std::to_string(int(ms)) + " ms, moving by " +
                     describe(by),
                 [this, at, ms, by] {
-                    notePress(at);
                     h_.stage->movePointer(at);
                     h_.stage->pressPointer(at);
                     h_.clock.advance(ms / 2);
