@@ -9,15 +9,22 @@ namespace platform::services {
 
 namespace {
 
-// The formats a photo library holds, each with the file suffixes it goes by.
+// The formats a photo library holds, each with the file suffixes it goes by. Qt reads them
+// through its image plugins, where one is installed, except HEIF and AVIF, which the photo
+// decoder reads through libheif itself (format null).
 struct PhotoFormat {
     const char* format;
     QStringList suffixes;
 };
 
 const PhotoFormat PHOTO_FORMATS[] = {
-    {"jpeg", {"jpg", "jpeg"}}, {"png", {"png"}}, {"webp", {"webp"}},
-    {"bmp", {"bmp"}},          {"gif", {"gif"}}, {"tiff", {"tif", "tiff"}},
+    {"jpeg", {"jpg", "jpeg"}},
+    {"png", {"png"}},
+    {"webp", {"webp"}},
+    {"bmp", {"bmp"}},
+    {"gif", {"gif"}},
+    {"tiff", {"tif", "tiff"}},
+    {nullptr, {"heic", "heif", "avif"}},
 };
 
 // The pictures folder when there is one; a dialog given a folder that does not exist would offer
@@ -36,7 +43,7 @@ QStringList PhotoBrowserDialog::patterns() {
     const QList<QByteArray> readable = QImageReader::supportedImageFormats();
     QStringList patterns;
     for (const PhotoFormat& photoFormat : PHOTO_FORMATS) {
-        if (!readable.contains(QByteArray(photoFormat.format)))
+        if (photoFormat.format && !readable.contains(QByteArray(photoFormat.format)))
             continue;
         for (const QString& suffix : photoFormat.suffixes)
             patterns << QStringLiteral("*.") + suffix << QStringLiteral("*.") + suffix.toUpper();
