@@ -80,7 +80,7 @@ TEST_F(HeifDecoderTest, StandsEveryOrientationUprightOnceWhateverTheExifSays) {
         for (const OrientationCase& c : cases) {
             const QByteArray bytes = encodeHeif(
                 quarters(c.storedWidth, c.storedHeight, c.topLeft, c.topRight, c.bottomLeft, c.bottomRight),
-                {codec, c.orientation, {}, std::nullopt, 6});
+                turned(codec, c.orientation, 6));
             ASSERT_FALSE(bytes.isEmpty());
             const QString path = write("turned.heic", bytes);
             const struct {

@@ -45,6 +45,24 @@ struct HeifOptions {
     int quality = 95;
 };
 
+// A picture stored upright, its colours described by a profile, an nclx description or both.
+inline HeifOptions describedBy(Codec codec, QByteArray icc, std::optional<Nclx> nclx = std::nullopt) {
+    HeifOptions options;
+    options.codec = codec;
+    options.icc = std::move(icc);
+    options.nclx = nclx;
+    return options;
+}
+
+// Stored turned as orientation says, with an EXIF block saying exifOrientation.
+inline HeifOptions turned(Codec codec, int orientation, int exifOrientation) {
+    HeifOptions options;
+    options.codec = codec;
+    options.orientation = orientation;
+    options.exifOrientation = exifOrientation;
+    return options;
+}
+
 inline heif_compression_format formatOf(Codec codec) {
     return codec == Codec::HEVC ? heif_compression_HEVC : heif_compression_AV1;
 }
@@ -111,8 +129,10 @@ inline QByteArray encodeHeif(const QImage& picture, const HeifOptions& options =
     const std::unique_ptr<heif_encoding_options, void (*)(heif_encoding_options*)> encoding(
         heif_encoding_options_alloc(), heif_encoding_options_free);
     encoding->image_orientation = static_cast<heif_orientation>(options.orientation);
-    // Both boxes when both are given, as a phone writes them.
+    // Both boxes when both are given, as a phone writes them; and the nclx box, which libheif
+    // leaves out by default for Apple's readers.
     encoding->save_two_colr_boxes_when_ICC_and_nclx_available = 1;
+    encoding->macOS_compatibility_workaround_no_nclx_profile = 0;
     heif_image_handle* handle = nullptr;
     if (heif_context_encode_image(context.get(), image.get(), encoder.get(), encoding.get(), &handle).code)
         return {};
