@@ -3,6 +3,7 @@
 #include "lumeno/flows/FlowFixture.h"
 #include "lumeno/view/ImageView.h"
 #include "picture/tools/ImportScaling.h"
+#include "platform/services/photo/HeifFixtures.h"
 
 namespace flows {
 namespace {
@@ -98,6 +99,34 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"SmallPngKeepsItsSizeAndFullStrength", 480, 800, 600, 400, 1, "png", 600, 400, 1}),
     [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
+// A phone's HEIC: stored sideways with transform boxes saying so and an EXIF orientation
+// besides, in Display P3. It opens upright, turned once, in sRGB's numbers for its colours.
+TEST_F(Flow, APhoneHeicOpensUprightInSrgb) {
+    using namespace heif_fixtures;
+    if (!canEncode(Codec::HEVC))
+        GTEST_SKIP() << "this libheif has no HEVC encoder";
+    // Upright: brown, violet / sea green, red. Stored turned a quarter anticlockwise.
+    constexpr QRgb BROWN = 0x804020, VIOLET = 0x283CC8, SEA_GREEN = 0x40A060, RED = 0xFF0000;
+    HeifOptions options = turned(Codec::HEVC, 6, 6);
+    options.nclx = DISPLAY_P3_NCLX;
+    open(writeFile("IMG_0042.HEIC",
+                   encodeHeif(photo_fixtures::quarters(1200, 1600, VIOLET, RED, BROWN, SEA_GREEN), options)));
+    ASSERT_FALSE(dialogs::DialogManager::isShowing()) << shownMessage().toStdString();
+    const raster::BitmapPtr photo = h.model().currentBitmap();
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->width(), 869);
+    EXPECT_EQ(photo->height(), 652);
+    // Display P3 to sRGB as Little CMS's transicc gives them (see the colour profile tests).
+    const struct {
+        int x, y;
+        std::uint32_t srgb;
+    } quarterCentres[] = {
+        {217, 163, 0xFF8A3B15}, {651, 163, 0xFF223DD0}, {217, 489, 0xFF00A359}, {651, 489, 0xFFFF0000}};
+    for (const auto& q : quarterCentres)
+        EXPECT_TRUE(photo_fixtures::near(photo->getPixel(q.x, q.y), q.srgb, 3))
+            << q.x << "," << q.y << std::hex << ": " << photo->getPixel(q.x, q.y);
+}
+
 TEST_F(Flow, OpenMakesTheChosenPhotoTheOnlyHistoryEntry) {
     h.model().addBitmap(someEdit());
     h.model().addBitmap(someEdit());
@@ -158,6 +187,11 @@ QByteArray smallJpeg() {
     return photo_fixtures::jpeg(quarters(64, 48));
 }
 
+// Empty where this libheif has no HEVC encoder: the case then checks an empty file.
+QByteArray smallHeic() {
+    return heif_fixtures::encodeHeif(quarters(64, 48));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, UnreadableFile,
     testing::Values(BadFile{"Missing", [] { return QByteArray(); }},
@@ -166,8 +200,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{"TruncatedJpeg", [] { return smallJpeg().left(smallJpeg().size() / 3); }},
                     BadFile{"JpegOverAHundredMegapixels",
                             [] { return photo_fixtures::withFrameSize(smallJpeg(), 12000, 9000); }},
-                    BadFile{"PngClaimingAHugeSize",
-                            [] { return photo_fixtures::pngClaiming(30000, 30000); }}),
+                    BadFile{"PngClaimingAHugeSize", [] { return photo_fixtures::pngClaiming(30000, 30000); }},
+                    BadFile{"TruncatedHeic", [] { return smallHeic().chopped(smallHeic().size() / 3); }},
+                    BadFile{"HeicOverAHundredMegapixels",
+                            [] { return heif_fixtures::withStatedSize(smallHeic(), 12000, 9000); }}),
     [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
 TEST_F(Flow, ASecondImportLeavesTheFirstPhotosSharpeningPending) {
