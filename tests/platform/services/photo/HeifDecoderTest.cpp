@@ -3,6 +3,7 @@
 
 #include "platform/services/photo/HeifDecoder.h"
 #include "platform/services/photo/PhotoDecoder.h"
+#include "support/PixelLimit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -179,6 +180,17 @@ TEST_F(HeifDecoderTest, CutDamagedOrOversizedFilesFailWithTheirReason) {
             EXPECT_FALSE(decoded.takeUpright());
         }
     }
+}
+
+TEST_F(HeifDecoderTest, NoMemoryForThePicturesCopyIsAFailureThatSaysSo) {
+    bool skipped = false;
+    const QByteArray photo = heifOrSkip(quarters(64, 48, RED, GREEN, BLUE, WHITE), {}, skipped);
+    if (skipped)
+        GTEST_SKIP() << "this libheif has no HEVC encoder";
+    const PixelLimit limit(64 * 48 - 1);
+    DecodedPhoto decoded = PhotoDecoder::decode(photo, 1024, 768);
+    EXPECT_FALSE(decoded.isValid());
+    EXPECT_EQ(decoded.errorString(), "not enough memory for the picture");
 }
 
 TEST(HeifFileTypeTest, KnowsHeifAndAvifByTheirFileTypeBoxOnly) {
