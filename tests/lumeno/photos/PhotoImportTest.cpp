@@ -1,6 +1,7 @@
 #include "lumeno/photos/PhotoImport.h"
 #include "lumeno/dialogs/SaveDialog.h"
 #include "lumeno/flows/FlowFixture.h"
+#include "lumeno/photos/PhotoExport.h"
 #include "lumeno/view/ImageView.h"
 #include "picture/tools/ImportScaling.h"
 #include "platform/services/photo/HeifFixtures.h"
@@ -100,13 +101,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
 // A phone's HEIC: stored sideways with transform boxes saying so and an EXIF orientation
-// besides, in Display P3. It opens upright, turned once, in sRGB's numbers for its colours.
-TEST_F(Flow, APhoneHeicOpensUprightInSrgb) {
+// besides, in Display P3. It opens upright, turned once, in sRGB's numbers for its colours, and
+// its full-size save, rendered again from the file, is upright and in sRGB too.
+TEST_F(Flow, APhoneHeicOpensAndSavesUprightInSrgb) {
     using namespace heif_fixtures;
     if (!canEncode(Codec::HEVC))
         GTEST_SKIP() << "this libheif has no HEVC encoder";
     // Upright: brown, violet / sea green, red. Stored turned a quarter anticlockwise.
     constexpr QRgb BROWN = 0x804020, VIOLET = 0x283CC8, SEA_GREEN = 0x40A060, RED = 0xFF0000;
+    // Display P3 to sRGB as Little CMS's transicc gives them (see the colour profile tests).
+    constexpr std::uint32_t SRGB[] = {0xFF8A3B15, 0xFF223DD0, 0xFF00A359, 0xFFFF0000};
+    const auto expectQuarters = [&](int width, int height, const auto& pixel) {
+        const QPoint centres[] = {{width / 4, height / 4},
+                                  {3 * width / 4, height / 4},
+                                  {width / 4, 3 * height / 4},
+                                  {3 * width / 4, 3 * height / 4}};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(photo_fixtures::near(pixel(centres[i]), SRGB[i], 3))
+                << centres[i].x() << "," << centres[i].y() << std::hex << ": " << pixel(centres[i]);
+    };
     HeifOptions options = turned(Codec::HEVC, 6, 6);
     options.nclx = DISPLAY_P3_NCLX;
     open(writeFile("IMG_0042.HEIC",
@@ -116,15 +129,22 @@ TEST_F(Flow, APhoneHeicOpensUprightInSrgb) {
     ASSERT_NE(photo, nullptr);
     EXPECT_EQ(photo->width(), 869);
     EXPECT_EQ(photo->height(), 652);
-    // Display P3 to sRGB as Little CMS's transicc gives them (see the colour profile tests).
-    const struct {
-        int x, y;
-        std::uint32_t srgb;
-    } quarterCentres[] = {
-        {217, 163, 0xFF8A3B15}, {651, 163, 0xFF223DD0}, {217, 489, 0xFF00A359}, {651, 489, 0xFFFF0000}};
-    for (const auto& q : quarterCentres)
-        EXPECT_TRUE(photo_fixtures::near(photo->getPixel(q.x, q.y), q.srgb, 3))
-            << q.x << "," << q.y << std::hex << ": " << photo->getPixel(q.x, q.y);
+    expectQuarters(869, 652, [&](QPoint p) { return photo->getPixel(p.x(), p.y()); });
+
+    h.clock.advance(PhotoImport::SHARPEN_DELAY_MS + 50);
+    tap(*saveMenu().saveButton());
+    auto* dialog = shownDialog<lumeno::dialogs::SaveDialog>();
+    ASSERT_NE(dialog, nullptr);
+    // 869 x 1200 / 652, truncated, as for every photo fitted to the stage.
+    EXPECT_EQ(dialog->imageWidth(), 1599);
+    EXPECT_EQ(dialog->imageHeight(), 1200);
+    tapButton(QStringLiteral("Save"));
+    h.clock.advance(lumeno::photos::PhotoExport::ENCODING_PAUSE_MS);
+    const QStringList saved = QDir(h.photoFolder).entryList(QDir::Files);
+    ASSERT_EQ(saved.size(), 1);
+    const QImage png(QDir(h.photoFolder).filePath(saved.front()));
+    ASSERT_EQ(png.size(), QSize(1599, 1200));
+    expectQuarters(1599, 1200, [&](QPoint p) { return png.pixel(p); });
 }
 
 TEST_F(Flow, OpenMakesTheChosenPhotoTheOnlyHistoryEntry) {
