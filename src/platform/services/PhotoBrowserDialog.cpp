@@ -1,5 +1,7 @@
 #include "platform/services/PhotoBrowserDialog.h"
 
+#include "platform/services/photo/HeifDecoder.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
@@ -24,7 +26,7 @@ const PhotoFormat PHOTO_FORMATS[] = {
     {"bmp", {"bmp"}},
     {"gif", {"gif"}},
     {"tiff", {"tif", "tiff"}},
-    {nullptr, {"heic", "heif", "avif"}},
+    {nullptr, HeifDecoder::fileSuffixes()},
 };
 
 // The pictures folder when there is one; a dialog given a folder that does not exist would offer

@@ -163,6 +163,11 @@ bool HeifDecoder::isHeif(const QByteArray& head) {
     return false;
 }
 
+const QStringList& HeifDecoder::fileSuffixes() {
+    static const QStringList suffixes{QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("avif")};
+    return suffixes;
+}
+
 bool HeifDecoder::readHeader() {
     State& state = *state_;
     state.context.reset(heif_context_alloc());

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -27,6 +28,10 @@ public:
 
     // Whether the data starts with a HEIF file type box of a brand libheif knows.
     static bool isHeif(const QByteArray& head);
+    // The file name suffixes HEIF files go by, lower case, for the places that judge a file by
+    // its name before the decoder sees it (the file dialog's filter, dropped files). Qt's own
+    // plugins do not read these, so Qt's list of formats does not name them.
+    static const QStringList& fileSuffixes();
 
     // Reads the file's boxes up to the primary image's description. False when the data is no
     // readable HEIF file, or is cut before the data its boxes point to.
