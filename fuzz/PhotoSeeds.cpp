@@ -1,6 +1,8 @@
 // Writes the photo fuzzer's first corpus into a folder: one small file of each kind the import
 // meets, so the fuzzer starts from inputs every decoder already accepts.
 
+#include "ColorFixtures.h"
+#include "HeifFixtures.h"
 #include "JpegFixtures.h"
 #include "PhotoFixtures.h"
 #include "support/ExifFixtures.h"
@@ -14,6 +16,8 @@
 
 namespace {
 
+using namespace color_fixtures;
+using namespace heif_fixtures;
 using namespace jpeg_fixtures;
 using namespace photo_fixtures;
 
@@ -73,8 +77,17 @@ int main(int argc, char* argv[]) {
         {"icon.ico", encode(translucent(16, 16), "ico")},
         {"dot.gif", QByteArray(reinterpret_cast<const char*>(GIF), sizeof GIF)},
         {"label.svg", QByteArray(SVG)},
+        {"display-p3.jpg", writeJpeg(colour, jpeg_fixtures::withIcc(displayP3(), 90))},
+        {"adobe-rgb.png", color_fixtures::withIcc(encode(colour, "png"), adobeRgb())},
+        // Empty, and left out, where this libheif has no encoder for the codec.
+        {"turned.heic", encodeHeif(colour, turned(Codec::HEVC, 6, 8))},
+        {"display-p3.heic", encodeHeif(colour, describedBy(Codec::HEVC, displayP3(), DISPLAY_P3_NCLX))},
+        {"display-p3.avif", encodeHeif(colour, describedBy(Codec::AV1, {}, DISPLAY_P3_NCLX))},
     };
     for (const auto& seed : seeds) {
+        const bool heif = QByteArray(seed.name).endsWith(".heic") || QByteArray(seed.name).endsWith(".avif");
+        if (heif && seed.bytes.isEmpty())
+            continue;
         QFile file(folder.filePath(seed.name));
         if (seed.bytes.isEmpty() || !file.open(QIODevice::WriteOnly) ||
             file.write(seed.bytes) != seed.bytes.size()) {

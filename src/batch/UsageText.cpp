@@ -18,8 +18,9 @@ void addLine(std::string& text, std::string_view left, std::string_view help) {
 std::string UsageText::text() {
     std::string text =
         "usage: lumeno-batch INPUT OUTPUT [OPERATION ...] [--threads N] [--time]\n\n"
-        "Reads INPUT (a regular file, any picture Qt reads, as stored; upright when a recipe\n"
-        "is replayed), runs the operations left to right and writes OUTPUT as an 8-bit RGBA PNG.\n\n"
+        "Reads INPUT (a regular file: JPEG, HEIC, HEIF, AVIF or any picture Qt reads, as stored;\n"
+        "upright when a recipe is replayed; a HEIF as its own turns show it; colours in sRGB),\n"
+        "runs the operations left to right and writes OUTPUT as an 8-bit RGBA PNG.\n\n"
         "Operations:\n";
     for (const OptionDefinition& definition : OperationTable::all())
         addLine(text, std::string(definition.option) + " " + std::string(definition.argumentHint),

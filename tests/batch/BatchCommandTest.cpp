@@ -1,3 +1,5 @@
+#include "platform/services/photo/HeifFixtures.h"
+#include "platform/services/photo/PhotoFixtures.h"
 #include "support/BatchProgram.h"
 
 #include <QDir>
@@ -108,6 +110,34 @@ TEST_F(BatchCommandTest, DecodesJpegAndAppliesLibraryOperations) {
     EXPECT_EQ(qAlpha(out.pixel(0, 0)), 255);
 }
 
+// The content decides, whatever the name says: phones and cameras name their files in capitals.
+// libheif turns each as its transform boxes say, so the output is the picture as it is seen.
+TEST_F(BatchCommandTest, ReadsHeicHeifAndAvifPicturesAsTheyAreSeen) {
+    using namespace heif_fixtures;
+    const QImage stored = photo_fixtures::quarters(48, 64, 0x00FF00, 0xFFFFFF, 0xFF0000, 0x0000FF);
+    const struct {
+        const char* name;
+        Codec codec;
+    } cases[] = {{"IMG_0001.HEIC", Codec::HEVC}, {"still.heif", Codec::HEVC}, {"Frame.Avif", Codec::AV1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!canEncode(c.codec)) {
+            ADD_FAILURE() << "this libheif has no " << nameOf(c.codec) << " encoder; the case did not run";
+            continue;
+        }
+        const QString input = writeBytes(c.name, encodeHeif(stored, turned(c.codec, 6, 6)));
+        const BatchRun result = run({input, path("out.png")});
+        ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+        const QImage out(path("out.png"));
+        ASSERT_EQ(out.size(), QSize(64, 48));
+        EXPECT_TRUE(photo_fixtures::near(out.pixel(16, 12), 0xFFFF0000u, 24))
+            << std::hex << out.pixel(16, 12);
+        EXPECT_TRUE(photo_fixtures::near(out.pixel(48, 36), 0xFFFFFFFFu, 24))
+            << std::hex << out.pixel(48, 36);
+        QFile::remove(path("out.png"));
+    }
+}
+
 TEST_F(BatchCommandTest, BadArgumentsEndWithStatusTwoAndOneLine) {
     const QString input = writeFixture("in.png");
     const QString output = path("out.png");
@@ -158,6 +188,9 @@ TEST_F(BatchCommandTest, UnreadableInputsAndUnwritableOutputsEndWithStatusThree)
         writeBytes("truncated.png", png.left(png.size() / 2)),
         writeBytes("empty.jpg", QByteArray()),
         writeBytes("huge.png", huge),
+        // Empty where this libheif has no HEVC encoder, and refused all the same.
+        writeBytes("cut.HEIC",
+                   heif_fixtures::encodeHeif(photo_fixtures::flat(64, 48, 0x808080)).chopped(100)),
     };
     for (const QString& input : inputs) {
         const BatchRun result = run({input, path("out.png"), "--invert"});

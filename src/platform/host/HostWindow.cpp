@@ -1,6 +1,7 @@
 #include "platform/host/HostWindow.h"
 
 #include "platform/display/TreePainter.h"
+#include "platform/services/photo/HeifDecoder.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -26,10 +27,12 @@ namespace platform::host {
 namespace {
 
 // Judged by name, as the file dialog's filter does; a file that is not what its name says is
-// left to the import, like one chosen in the dialog.
+// left to the import, like one chosen in the dialog. HEIF files are read by the photo decoder
+// itself, not by a Qt plugin.
 bool isImageFile(const QFileInfo& file) {
-    return file.isFile() &&
-           QImageReader::supportedImageFormats().contains(file.suffix().toLower().toLatin1());
+    const QString suffix = file.suffix().toLower();
+    return file.isFile() && (QImageReader::supportedImageFormats().contains(suffix.toLatin1()) ||
+                             services::HeifDecoder::fileSuffixes().contains(suffix));
 }
 
 // The paths of the image files a drag carries, in its order.

@@ -1,5 +1,7 @@
 #include "platform/services/PhotoBrowserDialog.h"
 
+#include "platform/services/photo/HeifDecoder.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -15,15 +17,22 @@ namespace {
 
 constexpr int WIDE_ENOUGH_FOR_SIDEBAR = 640;
 
-// The formats a photo library holds, each with the file suffixes it goes by.
+// The formats a photo library holds, each with the file suffixes it goes by. Qt reads them
+// through its image plugins, where one is installed, except HEIF and AVIF, which the photo
+// decoder reads through libheif itself (format null).
 struct PhotoFormat {
     const char* format;
     QStringList suffixes;
 };
 
 const PhotoFormat PHOTO_FORMATS[] = {
-    {"jpeg", {"jpg", "jpeg"}}, {"png", {"png"}}, {"webp", {"webp"}},
-    {"bmp", {"bmp"}},          {"gif", {"gif"}}, {"tiff", {"tif", "tiff"}},
+    {"jpeg", {"jpg", "jpeg"}},
+    {"png", {"png"}},
+    {"webp", {"webp"}},
+    {"bmp", {"bmp"}},
+    {"gif", {"gif"}},
+    {"tiff", {"tif", "tiff"}},
+    {nullptr, HeifDecoder::fileSuffixes()},
 };
 
 // The pictures folder when there is one; a dialog given a folder that does not exist would offer
@@ -42,7 +51,7 @@ QStringList PhotoBrowserDialog::patterns() {
     const QList<QByteArray> readable = QImageReader::supportedImageFormats();
     QStringList patterns;
     for (const PhotoFormat& photoFormat : PHOTO_FORMATS) {
-        if (!readable.contains(QByteArray(photoFormat.format)))
+        if (photoFormat.format && !readable.contains(QByteArray(photoFormat.format)))
             continue;
         for (const QString& suffix : photoFormat.suffixes)
             patterns << QStringLiteral("*.") + suffix << QStringLiteral("*.") + suffix.toUpper();

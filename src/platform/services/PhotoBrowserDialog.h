@@ -12,8 +12,9 @@ class QFileDialog;
 
 namespace platform::services {
 
-// The desktop's photo library: the system's file dialog, showing the picture files Qt can read
-// (JPEG, PNG, WebP, BMP, GIF and TIFF, each where a plugin for it is installed), starting in
+// The desktop's photo library: the system's file dialog, showing the photo files the import can
+// read (JPEG, PNG, WebP, BMP, GIF and TIFF, each where a Qt plugin for it is installed, and
+// HEIC, HEIF and AVIF through libheif), starting in
 // the user's pictures folder and then wherever the last photo came from.
 class PhotoBrowserDialog : public PhotoBrowser {
 public:
@@ -25,7 +26,7 @@ public:
 
     // The dialog's filter, e.g. "Photos (*.jpg *.JPG *.png *.PNG)".
     static QString nameFilter();
-    // The file patterns of the photo formats this Qt reads, lower and upper case, because the
+    // The file patterns of the photo formats the import reads, lower and upper case, because the
     // desktop's own dialog matches patterns case-sensitively and cameras name files "IMG_1.JPG".
     static QStringList patterns();
     // Sizes the dialog, with its window frame once it is shown, to fit the screen's free area and

@@ -1,8 +1,10 @@
 #include "lumeno/photos/PhotoImport.h"
 #include "lumeno/dialogs/SaveDialog.h"
 #include "lumeno/flows/FlowFixture.h"
+#include "lumeno/photos/PhotoExport.h"
 #include "lumeno/view/ImageView.h"
 #include "picture/tools/ImportScaling.h"
+#include "platform/services/photo/HeifFixtures.h"
 #include "support/UserTexts.h"
 
 namespace flows {
@@ -99,6 +101,53 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"SmallPngKeepsItsSizeAndFullStrength", 480, 800, 600, 400, 1, "png", 600, 400, 1}),
     [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
+// A phone's HEIC: stored sideways with transform boxes saying so and an EXIF orientation
+// besides, in Display P3. It opens upright, turned once, in sRGB's numbers for its colours, and
+// its full-size save, rendered again from the file, is upright and in sRGB too.
+TEST_F(Flow, APhoneHeicOpensAndSavesUprightInSrgb) {
+    using namespace heif_fixtures;
+    if (!canEncode(Codec::HEVC))
+        GTEST_SKIP() << "this libheif has no HEVC encoder";
+    // Upright: brown, violet / sea green, red. Stored turned a quarter anticlockwise.
+    constexpr QRgb BROWN = 0x804020, VIOLET = 0x283CC8, SEA_GREEN = 0x40A060, RED = 0xFF0000;
+    // Display P3 to sRGB as Little CMS's transicc gives them (see the colour profile tests).
+    constexpr std::uint32_t SRGB[] = {0xFF8A3B15, 0xFF223DD0, 0xFF00A359, 0xFFFF0000};
+    const auto expectQuarters = [&](int width, int height, const auto& pixel) {
+        const QPoint centres[] = {{width / 4, height / 4},
+                                  {3 * width / 4, height / 4},
+                                  {width / 4, 3 * height / 4},
+                                  {3 * width / 4, 3 * height / 4}};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(photo_fixtures::near(pixel(centres[i]), SRGB[i], 3))
+                << centres[i].x() << "," << centres[i].y() << std::hex << ": " << pixel(centres[i]);
+    };
+    HeifOptions options = turned(Codec::HEVC, 6, 6);
+    options.nclx = DISPLAY_P3_NCLX;
+    open(writeFile("IMG_0042.HEIC",
+                   encodeHeif(photo_fixtures::quarters(1200, 1600, VIOLET, RED, BROWN, SEA_GREEN), options)));
+    ASSERT_FALSE(dialogs::DialogManager::isShowing()) << shownMessage().toStdString();
+    const raster::BitmapPtr photo = h.model().currentBitmap();
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->width(), 869);
+    EXPECT_EQ(photo->height(), 652);
+    expectQuarters(869, 652, [&](QPoint p) { return photo->getPixel(p.x(), p.y()); });
+
+    h.clock.advance(PhotoImport::SHARPEN_DELAY_MS + 50);
+    tap(*saveMenu().saveButton());
+    auto* dialog = shownDialog<lumeno::dialogs::SaveDialog>();
+    ASSERT_NE(dialog, nullptr);
+    // 869 x 1200 / 652, truncated, as for every photo fitted to the stage.
+    EXPECT_EQ(dialog->imageWidth(), 1599);
+    EXPECT_EQ(dialog->imageHeight(), 1200);
+    tapButton(QStringLiteral("Save"));
+    h.clock.advance(lumeno::photos::PhotoExport::ENCODING_PAUSE_MS);
+    const QStringList saved = QDir(h.photoFolder).entryList(QDir::Files);
+    ASSERT_EQ(saved.size(), 1);
+    const QImage png(QDir(h.photoFolder).filePath(saved.front()));
+    ASSERT_EQ(png.size(), QSize(1599, 1200));
+    expectQuarters(1599, 1200, [&](QPoint p) { return png.pixel(p); });
+}
+
 TEST_F(Flow, OpenMakesTheChosenPhotoTheOnlyHistoryEntry) {
     h.model().addBitmap(someEdit());
     h.model().addBitmap(someEdit());
@@ -159,6 +208,11 @@ QByteArray smallJpeg() {
     return photo_fixtures::jpeg(quarters(64, 48));
 }
 
+// Empty where this libheif has no HEVC encoder: the case then checks an empty file.
+QByteArray smallHeic() {
+    return heif_fixtures::encodeHeif(quarters(64, 48));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, UnreadableFile,
     testing::Values(BadFile{"Missing", [] { return QByteArray(); }},
@@ -167,8 +221,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{"TruncatedJpeg", [] { return smallJpeg().left(smallJpeg().size() / 3); }},
                     BadFile{"JpegOverAHundredMegapixels",
                             [] { return photo_fixtures::withFrameSize(smallJpeg(), 12000, 9000); }},
-                    BadFile{"PngClaimingAHugeSize",
-                            [] { return photo_fixtures::pngClaiming(30000, 30000); }}),
+                    BadFile{"PngClaimingAHugeSize", [] { return photo_fixtures::pngClaiming(30000, 30000); }},
+                    BadFile{"TruncatedHeic", [] { return smallHeic().chopped(smallHeic().size() / 3); }},
+                    BadFile{"HeicOverAHundredMegapixels",
+                            [] { return heif_fixtures::withStatedSize(smallHeic(), 12000, 9000); }}),
     [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
 TEST_F(Flow, ASecondImportLeavesTheFirstPhotosSharpeningPending) {

@@ -21,6 +21,8 @@ protected:
     HostWindowDropTest() {
         touch("photo.png");
         touch("PORTRAIT.JPG");
+        touch("IMG_0042.HEIC");
+        touch("still.avif");
         touch("notes.txt");
         QDir(folder.path()).mkdir("album.png");
         window.setFileDropHandler([this](const QStringList& paths) { dropped.push_back(paths); });
@@ -56,7 +58,7 @@ protected:
 };
 
 TEST_F(HostWindowDropTest, OneLocalImageFileReachesTheHandler) {
-    for (const char* name : {"photo.png", "PORTRAIT.JPG"}) {
+    for (const char* name : {"photo.png", "PORTRAIT.JPG", "IMG_0042.HEIC", "still.avif"}) {
         SCOPED_TRACE(name);
         dropped.clear();
         const auto data = carrying({QUrl::fromLocalFile(path(name))});

@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -152,6 +153,13 @@ struct JpegDecoder::State {
         info.progress = &budget.base;
         return true;
     }
+
+    // Joining the segments allocates, which libjpeg reports by leaving through the error jump.
+    bool readIcc(JOCTET** data, unsigned int* length) {
+        if (setjmp(errors.jump))
+            return false;
+        return jpeg_read_icc_profile(&info, data, length);
+    }
 };
 
 JpegDecoder::JpegDecoder(const QByteArray& bytes) : state_(std::make_unique<State>()) {
@@ -180,6 +188,7 @@ bool JpegDecoder::readHeader() {
         return false;
     }
     jpeg_save_markers(&state.info, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(&state.info, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&state.info, TRUE);
     state.headerRead = true;
     return true;
@@ -201,6 +210,17 @@ QByteArray JpegDecoder::exif() const {
             return QByteArray(reinterpret_cast<const char*>(marker->data),
                               static_cast<qsizetype>(marker->data_length));
     return {};
+}
+
+QByteArray JpegDecoder::iccProfile() const {
+    JOCTET* data = nullptr;
+    unsigned int length = 0;
+    // A damaged set of segments is only a warning, which the handler above takes as harmless.
+    if (!state_->headerRead || !state_->readIcc(&data, &length))
+        return {};
+    QByteArray profile(reinterpret_cast<const char*>(data), static_cast<qsizetype>(length));
+    std::free(data);
+    return profile;
 }
 
 int JpegDecoder::scaleEighths(int minWidth, int minHeight) const {

@@ -41,6 +41,9 @@ public:
     int height() const;
     // The EXIF APP1 payload ("Exif\0\0" and the TIFF data), or empty.
     QByteArray exif() const;
+    // The ICC profile its APP2 segments hold, joined in their order, or empty when they are
+    // missing, numbered wrongly or incomplete.
+    QByteArray iccProfile() const;
 
     // New: the picture at the smallest DCT scale whose size is at least minWidth × minHeight
     // (full size when no smaller one is), opaque pixels in a transparent-capable bitmap. Null on

@@ -1,10 +1,13 @@
 #include "platform/services/photo/PhotoDecoder.h"
 
 #include "picture/tools/ImportScaling.h"
+#include "platform/services/photo/ColorProfile.h"
 #include "platform/services/photo/ExifOrientation.h"
+#include "platform/services/photo/HeifDecoder.h"
 #include "platform/services/photo/ImageReaderDecoder.h"
 #include "platform/services/photo/JpegDecoder.h"
 #include "platform/services/photo/PhotoFile.h"
+#include "platform/services/photo/PngIccChunk.h"
 
 #include <QSize>
 
@@ -61,7 +64,27 @@ DecodedPhoto decodeJpeg(const QByteArray& bytes, const Target& target) {
         decoder.read(static_cast<int>(width * scale), static_cast<int>(height * scale));
     if (!decoded)
         return DecodedPhoto::failure(decoder.errorString());
+    ColorProfile::fromIcc(decoder.iccProfile()).convertToSrgb(*decoded);
     return {std::move(decoded), width, height, target.orientationFrom(decoder.exif()), scale};
+}
+
+DecodedPhoto decodeHeif(const QByteArray& bytes, const Target& target) {
+    HeifDecoder decoder(bytes);
+    if (!decoder.readHeader())
+        return DecodedPhoto::failure(decoder.errorString());
+    const int width = decoder.width();
+    const int height = decoder.height();
+    if (tooLarge(width, height))
+        return tooLargeFailure();
+    const double scale = target.scaleFor(width, height);
+    raster::BitmapPtr decoded =
+        decoder.read(static_cast<int>(width * scale), static_cast<int>(height * scale));
+    if (!decoded)
+        return DecodedPhoto::failure(decoder.errorString());
+    decoder.colorProfile().convertToSrgb(*decoded);
+    // libheif has turned the picture already, and an EXIF orientation inside a HEIF is not read:
+    // the picture is upright as it comes, whatever the caller asked.
+    return {std::move(decoded), width, height, ExifOrientation::UPRIGHT, scale};
 }
 
 DecodedPhoto decodeOther(const QByteArray& bytes, const Target& target) {
@@ -78,12 +101,17 @@ DecodedPhoto decodeOther(const QByteArray& bytes, const Target& target) {
     // Some formats tell their size only by decoding.
     if (tooLarge(width, height))
         return tooLargeFailure();
+    ColorProfile::fromIcc(PngIccChunk::read(bytes)).convertToSrgb(*decoded);
     return {std::move(decoded), width, height, target.orientationFrom(bytes), target.scaleFor(width, height)};
 }
 
 DecodedPhoto decodeBytes(const QByteArray& bytes, const Target& target) {
     try {
-        return JpegDecoder::isJpeg(bytes) ? decodeJpeg(bytes, target) : decodeOther(bytes, target);
+        if (JpegDecoder::isJpeg(bytes))
+            return decodeJpeg(bytes, target);
+        if (HeifDecoder::isHeif(bytes))
+            return decodeHeif(bytes, target);
+        return decodeOther(bytes, target);
     } catch (const std::bad_alloc&) {
         return DecodedPhoto::failure(QStringLiteral("not enough memory for the photo"));
     }

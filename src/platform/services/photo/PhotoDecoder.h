@@ -23,7 +23,9 @@ class PhotoDecoder {
 public:
     static constexpr long long MAX_PIXELS = 100'000'000;
 
-    // JPEG data is decoded by libjpeg (JpegDecoder), every other format by Qt's image plugins.
+    // JPEG data is decoded by libjpeg (JpegDecoder), HEIF and AVIF by libheif (HeifDecoder), every
+    // other format by Qt's image plugins. Every photo comes out in sRGB: one with an ICC profile
+    // or a HEIF colour description is converted from it (ColorProfile).
     static DecodedPhoto decode(const QString& path, int stageWidth, int stageHeight);
     static DecodedPhoto decode(const QByteArray& bytes, int stageWidth, int stageHeight);
     // The same photo for a save at full quality: decoded at the smallest JPEG scale that covers
@@ -31,7 +33,7 @@ public:
     static DecodedPhoto decodeAtScale(const QString& path, double scale);
     // The picture as stored, under the same rules: full size, scale 1 and orientation 1 whatever
     // the EXIF data says, so takeUpright() gives the stored pixels. For programs that work on
-    // the file's own pixels.
+    // the file's own pixels. A HEIF's turns are part of its picture, so they are still applied.
     static DecodedPhoto decodeAsStored(const QString& path);
 
     // In place: the import's delayed sharpening of the bitmap takeUpright() gave, strength

@@ -25,11 +25,20 @@ struct JpegOptions {
     // A script of the test's own, when not empty.
     std::vector<jpeg_scan_info> scans;
     int quality = 90;
+    // An ICC profile for APP2 segments, when not empty.
+    QByteArray icc;
 };
 
 inline JpegOptions storedAs(J_COLOR_SPACE space) {
     JpegOptions options;
     options.stored = space;
+    return options;
+}
+
+inline JpegOptions withIcc(QByteArray icc, int quality) {
+    JpegOptions options;
+    options.icc = std::move(icc);
+    options.quality = quality;
     return options;
 }
 
@@ -72,6 +81,9 @@ inline QByteArray writeJpeg(const QImage& image, const JpegOptions& options = {}
         info.num_scans = static_cast<int>(options.scans.size());
     }
     jpeg_start_compress(&info, TRUE);
+    if (!options.icc.isEmpty())
+        jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET*>(options.icc.constData()),
+                               static_cast<unsigned int>(options.icc.size()));
     std::vector<unsigned char> row(static_cast<std::size_t>(rgb.width()) * info.input_components);
     while (info.next_scanline < info.image_height) {
         const uchar* in = rgb.constScanLine(static_cast<int>(info.next_scanline));

@@ -17,7 +17,9 @@ TEST(PhotoBrowserDialogTest, FiltersThePhotoFormatsQtReadsInBothCases) {
     const QList<QByteArray> readable = QImageReader::supportedImageFormats();
     ASSERT_TRUE(readable.contains("png"));
     ASSERT_TRUE(readable.contains("jpeg"));
-    for (const char* pattern : {"*.jpg", "*.JPG", "*.jpeg", "*.JPEG", "*.png", "*.PNG"})
+    // HEIF and AVIF are read by libheif, whatever Qt's plugins.
+    for (const char* pattern : {"*.jpg", "*.JPG", "*.jpeg", "*.JPEG", "*.png", "*.PNG", "*.heic", "*.HEIC",
+                                "*.heif", "*.HEIF", "*.avif", "*.AVIF"})
         EXPECT_TRUE(patterns.contains(pattern)) << pattern;
     EXPECT_EQ(patterns.contains("*.webp"), readable.contains("webp"));
     EXPECT_EQ(patterns.contains("*.tiff"), readable.contains("tiff"));

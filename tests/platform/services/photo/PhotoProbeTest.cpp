@@ -1,3 +1,4 @@
+#include "HeifFixtures.h"
 #include "PhotoFixtures.h"
 
 #include "platform/services/photo/PhotoDecoder.h"
@@ -62,6 +63,31 @@ TEST_F(PhotoProbeTest, AgreesWithTheDecoderOnEveryFileItsHeaderSettles) {
     EXPECT_FALSE(PhotoProbe::canRead(path_("missing.jpg")));
     ASSERT_TRUE(QDir(folder_.path()).mkdir("album.jpg"));
     EXPECT_FALSE(PhotoProbe::canRead(path_("album.jpg")));
+}
+
+// A HEIF's header is only settled once libheif has found every box it points to within the file.
+TEST_F(PhotoProbeTest, AgreesWithTheDecoderOnHeifFiles) {
+    if (!heif_fixtures::canEncode(heif_fixtures::Codec::HEVC))
+        GTEST_SKIP() << "this libheif has no HEVC encoder";
+    const QByteArray photo =
+        heif_fixtures::encodeHeif(quarters(64, 48, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool readable;
+    } cases[] = {
+        {"a HEIC", photo, true},
+        {"a HEIC cut in its coded picture", photo.chopped(1), false},
+        {"a HEIC cut in its boxes", photo.left(photo.indexOf("mdat") / 2), false},
+        {"a HEIC stating just over 100 megapixels", heif_fixtures::withStatedSize(photo, 10001, 10000),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write("IMG_0001.HEIC", c.bytes);
+        EXPECT_EQ(PhotoProbe::canRead(path), c.readable);
+        EXPECT_EQ(PhotoDecoder::decode(path, 1024, 768).isValid(), c.readable);
+    }
 }
 
 TEST_F(PhotoProbeTest, FirstReadableSkipsWhatCannotBeReadAndKeepsTheOrder) {
