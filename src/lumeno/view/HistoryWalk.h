@@ -38,7 +38,7 @@ class HistoryWalk {
 public:
     static constexpr double BUSY_DELAY_MS = 300;
     static constexpr double FRAME_MS = 1000.0 / 45;
-    static constexpr const char* BUSY_MESSAGE = "Going back in time…";
+    static constexpr const char* BUSY_MESSAGE = "One moment…";
 
     HistoryWalk(model::MainModel& model, platform::display::DisplayObject& view,
                 std::shared_ptr<platform::services::BackgroundWork> work);
