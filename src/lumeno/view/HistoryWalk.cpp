@@ -113,12 +113,15 @@ void HistoryWalk::takeSteps() {
             steps_.pop_front();
             continue;
         }
-        if (work->milliseconds > FRAME_MS) {
+        // Either way the entry is there next time round, or the steps were cleared for want of
+        // memory, or the work goes on off the UI thread. Work that runs in the call (InlineWork)
+        // has ended already.
+        if (work->milliseconds > FRAME_MS)
             start(*work);
+        else
+            runNow(*work);
+        if (running_)
             break;
-        }
-        // Cleared when it runs out of memory.
-        runNow(*work);
     }
     takingSteps_ = false;
     if (steps_.empty()) {

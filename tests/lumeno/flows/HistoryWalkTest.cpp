@@ -190,6 +190,32 @@ TEST_F(InlineHistoryWalk, AFullWalkBackAndForthShowsEveryEntryAsItWasMade) {
     }
 }
 
+TEST_F(InlineHistoryWalk, AStepWaitingForARecomputeLongerThanAFrameIsTakenWhenItEndsInTheCall) {
+    open(jpeg("photo.jpg", 1024, 768));
+    h.clock.advance(PhotoImport::SHARPEN_DELAY_MS + 50);
+    h.model().setHistoryBudget(0);
+    std::vector<raster::BitmapPtr> made{h.model().currentBitmap()->clone()};
+    for (int i = 0; i < 6; ++i) {
+        raster::BitmapPtr next = recipe::Replay::apply(recipe::VintageStep{}, h.model().currentBitmap());
+        made.push_back(next->clone());
+        h.model().addBitmap(next, recipe::VintageStep{});
+    }
+    {
+        // The neighbour's recompute ahead of time fails and is not tried again ahead of time.
+        PixelLimit limit(100);
+        tap(*saveMenu().undoButton());
+    }
+    ASSERT_EQ(h.model().historyIndex(), 5);
+    ASSERT_FALSE(h.model().bitmapHistory()[4]);
+    const std::optional<lumeno::model::MainModel::Recompute> work = h.model().recomputeOf(4);
+    ASSERT_TRUE(work);
+    ASSERT_GT(work->milliseconds, HistoryWalk::FRAME_MS) << "a replay that fits in a frame runs another way";
+    tap(*saveMenu().undoButton());
+    EXPECT_EQ(h.model().historyIndex(), 4);
+    EXPECT_TRUE(showsMade(h, made));
+    EXPECT_FALSE(DialogManager::isShowing());
+}
+
 TEST_F(InlineHistoryWalk, TheEffectsPanelsCopiesCountInTheBudget) {
     open(jpeg("photo.jpg", 320, 240));
     h.clock.advance(PhotoImport::SHARPEN_DELAY_MS + 50);
