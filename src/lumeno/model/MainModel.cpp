@@ -230,8 +230,10 @@ std::optional<MainModel::Recompute> MainModel::recomputeOf(std::int32_t index) c
 void MainModel::restore(const Recompute& work, raster::BitmapPtr bitmap) {
     const std::optional<std::size_t> at = indexOf(work.entry);
     const std::optional<std::size_t> base = indexOf(work.baseEntry);
-    if (!bitmap || !at || !base || bitmapHistory_[*at] || bitmapHistory_[*base] != work.base ||
-        !recipeHistory_[*base] || recipeHistory_[*base]->steps.size() != work.baseSteps)
+    // A base dropped since is no matter: the work holds its pixels, which nothing changes but an
+    // in-place step, and that lengthens its recipe.
+    if (!bitmap || !at || !base || bitmapHistory_[*at] || !recipeHistory_[*base] ||
+        recipeHistory_[*base]->steps.size() != work.baseSteps)
         return;
     bitmapHistory_[*at] = std::move(bitmap);
     trim();

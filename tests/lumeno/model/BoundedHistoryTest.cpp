@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ std::vector<recipe::Step> mixedSteps() {
 }
 
 class BoundedHistoryTest : public testing::Test {
-protected:
+public:
     BoundedHistoryTest() {
         bus.addEventListener<ModelEvent>(ModelEvent::BITMAP_CHANGED, [this](ModelEvent&) { ++changes; });
     }
@@ -217,4 +218,40 @@ TEST_F(BoundedHistoryTest, TheAccountedBytesAreTheHeldBitmapsAndTheToolsCopies) 
         held += bitmap ? bitmap->pixelCount() * 4 : 0;
     EXPECT_EQ(model.accountedBytes(), held + 2 * 48 * 36 * 4);
     EXPECT_LE(model.accountedBytes(), model.historyBudget());
+}
+
+TEST_F(BoundedHistoryTest, ARecomputeForAnEntryThatChangedMeanwhileIsNotTakenBack) {
+    struct Case {
+        const char* name;
+        std::function<void(BoundedHistoryTest&)> meanwhile;
+    };
+    const Case cases[] = {
+        {"a new photo", [](BoundedHistoryTest& t) { t.import(); }},
+        {"a new edit after undoing past it",
+         [](BoundedHistoryTest& t) {
+             while (t.model.historyIndex() > 1) {
+                 t.model.previousBitmap();
+                 t.bringBack();
+             }
+             t.edit(recipe::SepiaStep{});
+         }},
+        {"its base changed in place",
+         [](BoundedHistoryTest& t) { t.sharpen(t.model.bitmapHistory().front()); }},
+    };
+    for (const Case& c : cases) {
+        model.clearHistory();
+        model.setHistoryBudget(0);
+        import();
+        editMany(8);
+        const std::optional<MainModel::Recompute> work = model.recomputeOf(4);
+        ASSERT_TRUE(work) << c.name;
+        ASSERT_EQ(work->index, 4);
+        c.meanwhile(*this);
+        const std::vector<BitmapPtr> before = model.bitmapHistory();
+        model.restore(*work, work->run());
+        EXPECT_EQ(model.bitmapHistory(), before) << c.name;
+        EXPECT_EQ(model.currentBitmap(),
+                  model.bitmapHistory()[static_cast<std::size_t>(model.historyIndex())])
+            << c.name;
+    }
 }
