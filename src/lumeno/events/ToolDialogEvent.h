@@ -4,16 +4,20 @@
 #include "platform/events/CopyableEvent.h"
 #include "raster/BitmapData.h"
 
+#include <cstddef>
+
 namespace lumeno::events {
 
 // A tool ends: "apply" carries the edited bitmap and the step that made it, for the edit recipe
 // (none when the tool cannot say); "discard" may carry the untouched source. "outOfMemory" says
-// a picture the tool needed could not be had; the tool is discarded next.
+// a picture the tool needed could not be had; the tool is discarded next. "heldMemory" gives the
+// bytes the tool holds in copies of its own, which the history's budget leaves to it.
 class ToolDialogEvent : public platform::events::CopyableEvent<ToolDialogEvent> {
 public:
     static constexpr const char* APPLY = "apply";
     static constexpr const char* DISCARD = "discard";
     static constexpr const char* OUT_OF_MEMORY = "outOfMemory";
+    static constexpr const char* HELD_MEMORY = "heldMemory";
 
     explicit ToolDialogEvent(std::string type, raster::BitmapPtr bitmapData = nullptr, bool bubbles = false,
                              bool cancelable = false)
@@ -25,6 +29,7 @@ public:
 
     raster::BitmapPtr bitmapData;
     std::optional<recipe::Step> step;
+    std::size_t heldBytes = 0;
 };
 
 } // namespace lumeno::events

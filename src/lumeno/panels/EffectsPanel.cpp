@@ -2,6 +2,7 @@
 
 #include "kit/events/ChangeEvent.h"
 #include "lumeno/dialogs/ButtonRow.h"
+#include "lumeno/events/ToolDialogEvent.h"
 #include "lumeno/renderers/CheckboxRenderer.h"
 #include "platform/display/ScrollPane.h"
 #include "platform/events/MouseEvent.h"
@@ -11,6 +12,7 @@
 
 namespace lumeno::panels {
 
+using lumeno::events::ToolDialogEvent;
 using platform::display::ScrollPane;
 using platform::events::MouseEvent;
 using renderers::CheckboxRenderer;
@@ -85,6 +87,9 @@ void EffectsPanel::onChanged(ChangeEvent& event) {
         effects_.setEffect(label, *checked);
         taps_.toggles.push_back({label, *checked});
     });
+    ToolDialogEvent held(ToolDialogEvent::HELD_MEMORY);
+    held.heldBytes = effects_.stackBytes();
+    dispatchEvent(held);
 }
 
 // A wheel over the list scrolls it by a row per notch and leaves the photo's zoom alone.

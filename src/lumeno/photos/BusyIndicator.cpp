@@ -6,6 +6,7 @@
 #include "lumeno/components/LabelButton.h"
 #include "platform/display/Clip.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
 #include "platform/events/DisplayEvents.h"
 #include "platform/events/MouseEvent.h"
 
@@ -17,16 +18,18 @@ using platform::display::DisplayObject;
 using platform::events::DisplayEvents;
 using platform::events::Event;
 
-BusyIndicator::BusyIndicator() {
+BusyIndicator::BusyIndicator(const QString& message) {
     const auto art = assets::Assets::create("BusyIndicatorAssets");
     bg_ = ::components::takeArtPart(art.get(), "bg");
     spinner_ = ::components::takeArtPart<platform::display::Clip>(art.get(), "spinner");
-    const auto message = ::components::takeArtPart(art.get(), "message");
-    message->setTakesInput(false);
+    const auto line = ::components::takeArtPart(art.get(), "message");
+    if (auto* text = dynamic_cast<platform::display::TextField*>(line.get()); text && !message.isEmpty())
+        text->setText(message);
+    line->setTakesInput(false);
     spinner_->setTakesInput(false);
     addChild(bg_);
     addChild(spinner_);
-    addChild(message);
+    addChild(line);
 
     cancelButton_ = std::make_shared<components::LabelButton>(QString::fromLatin1(CANCEL));
     cancelButton_->setWidth(BUTTON_WIDTH);

@@ -3,6 +3,8 @@
 #include "lumeno/view/AbstractView.h"
 #include "platform/motion/FrameClock.h"
 
+#include <QString>
+
 #include <memory>
 
 namespace platform::display {
@@ -17,7 +19,7 @@ namespace lumeno::photos {
 // The notice of a photo being opened, from the art symbol BusyIndicatorAssets: a panel with a
 // turning spinner, a line of text and "Cancel", which sends the dialog manager's "cancel" on the
 // notice. It is built unseen, taking no presses, until reveal(): a wait too short to notice
-// shows nothing.
+// shows nothing. A message given replaces the art's line, which tells of a photo being opened.
 class BusyIndicator : public view::AbstractView {
 public:
     static constexpr const char* CANCEL = "Cancel";
@@ -26,7 +28,7 @@ public:
     // One of the spinner's twelve steps; a turn takes a second.
     static constexpr double SPIN_STEP_MS = 1000.0 / 12;
 
-    BusyIndicator();
+    explicit BusyIndicator(const QString& message = {});
     ~BusyIndicator() override;
 
     bool isRevealed() const { return revealed_; }

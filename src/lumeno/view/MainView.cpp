@@ -169,7 +169,8 @@ void MainView::listenToTool() {
             closeTool();
             dispatchEvent(event);
         }));
-    for (const char* type : {ToolDialogEvent::DISCARD, ToolDialogEvent::OUT_OF_MEMORY})
+    for (const char* type :
+         {ToolDialogEvent::DISCARD, ToolDialogEvent::OUT_OF_MEMORY, ToolDialogEvent::HELD_MEMORY})
         toolListeners_.push_back(tool.addEventListener<ToolDialogEvent>(
             type, [this](ToolDialogEvent& event) { dispatchEvent(event); }));
     toolListeners_.push_back(

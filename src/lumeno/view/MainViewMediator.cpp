@@ -29,12 +29,16 @@ void MainViewMediator::onRegister() {
         view().showTool(std::nullopt);
     });
     listenToBus<ModelEvent>(ModelEvent::TOOL_CHANGED, [this](ModelEvent&) {
+        if (!model().currentTool())
+            model().setToolBytes(0);
         if (view().currentTool())
             showPhoto();
         view().showTool(model().currentTool());
     });
 
     listenToView<ToolDialogEvent>(ToolDialogEvent::APPLY, [this](ToolDialogEvent& event) {
+        // The tool is gone, and its copies with it.
+        model().setToolBytes(0);
         if (event.step)
             model().addBitmap(event.bitmapData, *event.step);
         else
@@ -43,6 +47,8 @@ void MainViewMediator::onRegister() {
     });
     listenToView<ToolDialogEvent>(ToolDialogEvent::DISCARD,
                                   [this](ToolDialogEvent&) { model().setCurrentTool(std::nullopt); });
+    listenToView<ToolDialogEvent>(ToolDialogEvent::HELD_MEMORY,
+                                  [this](ToolDialogEvent& event) { model().setToolBytes(event.heldBytes); });
     listenToView<ToolDialogEvent>(ToolDialogEvent::OUT_OF_MEMORY, [](ToolDialogEvent&) {
         photos::OkMessage::show(OUT_OF_MEMORY_MESSAGE, MESSAGE_WIDTH);
     });

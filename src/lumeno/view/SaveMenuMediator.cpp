@@ -6,6 +6,7 @@
 #include "lumeno/events/ShowClickEvent.h"
 #include "lumeno/photos/PhotoExport.h"
 #include "lumeno/photos/PhotoImport.h"
+#include "lumeno/view/HistoryWalk.h"
 #include "lumeno/view/events/SaveMenuEvent.h"
 #include "platform/display/Stage.h"
 #include "platform/motion/Timer.h"
@@ -36,8 +37,12 @@ void SaveMenuMediator::onRegister() {
     import_->setSelectedImage(services().fallbackPhoto.isEmpty() ? platform::services::TestImage::path()
                                                                  : services().fallbackPhoto);
     export_ = std::make_unique<PhotoExport>(context(), view());
+    walk_ = std::make_unique<HistoryWalk>(model(), view(), services().work);
 
-    listenToBus(ModelEvent::BITMAP_CHANGED, [this](Event&) { updateEnabling(); });
+    listenToBus(ModelEvent::BITMAP_CHANGED, [this](Event&) {
+        updateEnabling();
+        walk_->bringBackNeighbours();
+    });
     listenToView<SaveMenuEvent>(SaveMenuEvent::PHOTO_CLICKED, [this](SaveMenuEvent&) { takePhoto(); });
     listenToView<SaveMenuEvent>(SaveMenuEvent::OPEN_CLICKED, [this](SaveMenuEvent&) { browsePhotos(); });
     listenToView<SaveMenuEvent>(SaveMenuEvent::SAVE_CLICKED, [this](SaveMenuEvent&) {
@@ -47,9 +52,9 @@ void SaveMenuMediator::onRegister() {
                                 imported ? imported->metadata : platform::services::PhotoMetadata());
     });
     listenToView<SaveMenuEvent>(SaveMenuEvent::REDO_CLICKED,
-                                [this](SaveMenuEvent&) { step(&model::MainModel::nextBitmap); });
+                                [this](SaveMenuEvent&) { step(&HistoryWalk::redo); });
     listenToView<SaveMenuEvent>(SaveMenuEvent::UNDO_CLICKED,
-                                [this](SaveMenuEvent&) { step(&model::MainModel::previousBitmap); });
+                                [this](SaveMenuEvent&) { step(&HistoryWalk::undo); });
     updateEnabling();
     tracker().pageView(HOME_PAGE);
     listenForFiles();
@@ -95,8 +100,8 @@ void SaveMenuMediator::listenForFiles() {
     startTimer_->start();
 }
 
-void SaveMenuMediator::step(void (model::MainModel::*move)()) {
-    (model().*move)();
+void SaveMenuMediator::step(void (HistoryWalk::*move)()) {
+    ((*walk_).*move)();
     showClick();
     updateEnabling();
 }

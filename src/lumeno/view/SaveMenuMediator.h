@@ -17,6 +17,8 @@ class PhotoImport;
 
 namespace lumeno::view {
 
+class HistoryWalk;
+
 // Enables the bottom menu's buttons from the model, runs undo and redo, gives every press its
 // click feedback and page view, and runs the photo import and export: Photo and Open (and files
 // dropped on the window or named at start) open a photo, Save saves it.
@@ -37,12 +39,13 @@ private:
     // browser.
     void openFiles(const QStringList& files);
     void listenForFiles();
-    void step(void (model::MainModel::*move)());
+    void step(void (HistoryWalk::*move)());
     void showClick();
     void updateEnabling();
 
     std::unique_ptr<photos::PhotoImport> import_;
     std::unique_ptr<photos::PhotoExport> export_;
+    std::unique_ptr<HistoryWalk> walk_;
     std::unique_ptr<platform::motion::Timer> startTimer_;
 };
 

@@ -5,6 +5,13 @@ namespace tools {
 EffectStack::EffectStack(raster::BitmapPtr source, raster::BitmapPtr working, double scale)
     : source_(std::move(source)), working_(std::move(working)), scale_(scale) {}
 
+std::size_t EffectStack::stackBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [label, copy] : history_)
+        bytes += copy->pixelCount() * sizeof(std::uint32_t);
+    return bytes;
+}
+
 void EffectStack::setEffect(const std::string& label, bool on) {
     if (on) {
         applied_.insert(label);

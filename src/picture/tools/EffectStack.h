@@ -24,6 +24,8 @@ public:
     const raster::BitmapPtr& working() const { return working_; }
     const Effects::Selection& appliedEffects() const { return applied_; }
     std::size_t depth() const { return history_.size(); }
+    // The bytes of the undo stack's copies.
+    std::size_t stackBytes() const;
 
     void setEffect(const std::string& label, bool on);
 

@@ -70,7 +70,8 @@ int eventCount() {
 
 // The real application, a photo open, and a random user let loose on it for 20,000 events
 // (5,000 under the sanitizers), every rule checked after each. LUMENO_MONKEY_SEED replays a seed,
-// LUMENO_MONKEY_EVENTS sets the number of events, LUMENO_MONKEY_TRACE prints each event.
+// LUMENO_MONKEY_EVENTS sets the number of events, LUMENO_MONKEY_TRACE prints each event, and
+// LUMENO_MONKEY_HISTORY_BUDGET gives the history a budget in bytes (0 drops every bitmap it may).
 class MonkeyTest : public Flow {
 protected:
     static constexpr std::size_t REMEMBERED_EVENTS = 12;
@@ -110,6 +111,10 @@ TEST_F(MonkeyTest, ARandomUserBreaksNoRule) {
     const CrashNote note(120);
     const bool trace = qEnvironmentVariableIsSet("LUMENO_MONKEY_TRACE");
 
+    bool budgetGiven = false;
+    const qlonglong budget = qEnvironmentVariableIntValue("LUMENO_MONKEY_HISTORY_BUDGET", &budgetGiven);
+    if (budgetGiven && budget >= 0)
+        h.model().setHistoryBudget(static_cast<std::size_t>(budget));
     open(QDir(files.path()).filePath("landscape.jpg"));
     h.clock.advance(500);
     ASSERT_TRUE(h.model().currentBitmap()) << "no photo to start from";
