@@ -70,9 +70,11 @@ public:
     std::vector<std::pair<int, int>> sizes;
 };
 
-class ToolHosting : public Workspace {
+// Every hosting rule at view scale 1 and at 1.5, where whatever should follow the scale shows
+// whether it does. The window is 1024 × 768 either way; the screen's density sets the scale.
+class ToolHosting : public Workspace, public testing::WithParamInterface<double> {
 protected:
-    ToolHosting() {
+    ToolHosting() : Workspace(1024, 768, (2 * GetParam() - 1) * 160) {
         mainView().setToolBuilderForTesting([this](const std::string& id) -> std::shared_ptr<AbstractView> {
             if (!hostable.count(id))
                 return nullptr;
@@ -97,11 +99,12 @@ protected:
                                    ToolTypes::EFFECTS};
 };
 
-TEST_F(ToolHosting, ADialogSlidesInToTheBottomLeftWhileTheMenusSlideOut) {
+TEST_P(ToolHosting, ADialogSlidesInToTheBottomLeftWhileTheMenusSlideOut) {
     h.model().setCurrentTool(ToolTypes::BRIGHTNESS);
     AbstractView& tool = *mainView().currentTool();
-    EXPECT_DOUBLE_EQ(tool.x(), -300 - 100);
-    EXPECT_DOUBLE_EQ(tool.y(), 768 - 200 - MainView::PADDING);
+    ASSERT_DOUBLE_EQ(MainView::viewScale, GetParam());
+    EXPECT_NEAR(tool.x(), -300 * GetParam() - 100, 1e-9);
+    EXPECT_NEAR(tool.y(), 768 - 200 * GetParam() - MainView::PADDING, 1e-9);
     EXPECT_FALSE(mainView().menusVisible());
 
     h.clock.advance(600);
@@ -112,7 +115,7 @@ TEST_F(ToolHosting, ADialogSlidesInToTheBottomLeftWhileTheMenusSlideOut) {
 }
 
 // A strip of the bar's foot stayed over the top of the photo and took its taps.
-TEST_F(ToolHosting, WhileAToolIsOpenNoStripOfTheToolsMenuShowsOrTakesTaps) {
+TEST_P(ToolHosting, WhileAToolIsOpenNoStripOfTheToolsMenuShowsOrTakesTaps) {
     open(ToolTypes::BRIGHTNESS);
     for (const QSize window : {QSize(1024, 768), QSize(480, 800)}) {
         SCOPED_TRACE(window.width());
@@ -127,9 +130,9 @@ TEST_F(ToolHosting, WhileAToolIsOpenNoStripOfTheToolsMenuShowsOrTakesTaps) {
     }
 }
 
-TEST_F(ToolHosting, ADraggedDialogReopensWhereItWasLeftPulledInOnlyAtTheRightAndBottom) {
+TEST_P(ToolHosting, ADraggedDialogReopensWhereItWasLeftPulledInOnlyAtTheRightAndBottom) {
     open(ToolTypes::BRIGHTNESS);
-    dragTool({185, 300 - (768 - 215)});
+    dragTool(QPointF(200, 300) - mainView().currentTool()->position());
     ASSERT_EQ(mainView().currentTool()->position(), QPointF(200, 300));
     discard();
     EXPECT_EQ(mainView().previousToolPoint(), QPointF(200, 300));
@@ -138,16 +141,18 @@ TEST_F(ToolHosting, ADraggedDialogReopensWhereItWasLeftPulledInOnlyAtTheRightAnd
     dragTool({1000, 1000});
     const QPointF farCorner = mainView().currentTool()->position();
     discard();
-    EXPECT_EQ(open(ToolTypes::BRIGHTNESS).position(), QPointF(1024 - 300, 768 - 200));
-    EXPECT_GT(farCorner.x(), 1024 - 300);
+    const QPointF reopened = open(ToolTypes::BRIGHTNESS).position();
+    EXPECT_NEAR(reopened.x(), 1024 - 300 * GetParam(), 1e-9);
+    EXPECT_NEAR(reopened.y(), 768 - 200 * GetParam(), 1e-9);
+    EXPECT_GT(farCorner.x(), 1024 - 300 * GetParam());
 }
 
-TEST_F(ToolHosting, ADialogClosedBeforeItMovedLeavesNothingToRemember) {
+TEST_P(ToolHosting, ADialogClosedBeforeItMovedLeavesNothingToRemember) {
     open(ToolTypes::BRIGHTNESS);
     discard();
     EXPECT_FALSE(mainView().previousToolPoint());
     h.model().setCurrentTool(ToolTypes::COLOR);
-    EXPECT_DOUBLE_EQ(mainView().currentTool()->x(), -400);
+    EXPECT_NEAR(mainView().currentTool()->x(), -300 * GetParam() - 100, 1e-9);
 
     h.clock.advance(600);
     dragTool({100, -100});
@@ -160,18 +165,18 @@ TEST_F(ToolHosting, ADialogClosedBeforeItMovedLeavesNothingToRemember) {
     EXPECT_EQ(mainView().previousToolPoint(), remembered);
 }
 
-TEST_F(ToolHosting, TheSidePanelSlidesInFromTheRightAndIsNeverRemembered) {
+TEST_P(ToolHosting, TheSidePanelSlidesInFromTheRightAndIsNeverRemembered) {
     h.model().setCurrentTool(ToolTypes::EFFECTS);
     auto& panel = static_cast<TestTool&>(*mainView().currentTool());
     EXPECT_DOUBLE_EQ(panel.x(), 1024);
-    EXPECT_EQ(panel.sizes.back(), std::make_pair(MainView::PANEL_WIDTH, 768));
+    EXPECT_EQ(panel.sizes.back(), std::make_pair(MainView::PANEL_WIDTH, int(768 / GetParam())));
     h.clock.advance(600);
-    EXPECT_DOUBLE_EQ(panel.x(), 1024 - MainView::PANEL_WIDTH);
+    EXPECT_NEAR(panel.x(), 1024 - MainView::PANEL_WIDTH * GetParam(), 1e-9);
     discard();
     EXPECT_FALSE(mainView().previousToolPoint());
 }
 
-TEST_F(ToolHosting, AResizeDuringADragEndsItAndPullsTheDialogBackIntoRange) {
+TEST_P(ToolHosting, AResizeDuringADragEndsItAndPullsTheDialogBackIntoRange) {
     AbstractView& tool = open(ToolTypes::BRIGHTNESS);
     const QPointF grip = tool.localToGlobal({10, 10});
     h.stage->movePointer(grip);
@@ -191,7 +196,7 @@ TEST_F(ToolHosting, AResizeDuringADragEndsItAndPullsTheDialogBackIntoRange) {
     h.stage->releasePointer(grip);
 }
 
-TEST_F(ToolHosting, AResizeClosesTheCropToolAndReturnsToNormalModeKeepingTheHistory) {
+TEST_P(ToolHosting, AResizeClosesTheCropToolAndReturnsToNormalModeKeepingTheHistory) {
     open(ToolTypes::CROP);
     imageView().setMode(lumeno::view::ImageView::CROP_MODE);
     h.stage->resize(900, 700);
@@ -202,20 +207,20 @@ TEST_F(ToolHosting, AResizeClosesTheCropToolAndReturnsToNormalModeKeepingTheHist
     EXPECT_TRUE(mainView().menusVisible());
 }
 
-TEST_F(ToolHosting, AResizeKeepsOtherToolsOpen) {
+TEST_P(ToolHosting, AResizeKeepsOtherToolsOpen) {
     AbstractView& tool = open(ToolTypes::BRIGHTNESS);
     h.stage->resize(900, 700);
     EXPECT_EQ(mainView().currentTool().get(), &tool);
 }
 
-TEST_F(ToolHosting, AnIdWithoutAToolClosesTheOpenOneAndBringsTheMenusBack) {
+TEST_P(ToolHosting, AnIdWithoutAToolClosesTheOpenOneAndBringsTheMenusBack) {
     open(ToolTypes::BRIGHTNESS);
     h.model().setCurrentTool("no such tool");
     EXPECT_EQ(mainView().currentTool(), nullptr);
     EXPECT_TRUE(mainView().menusVisible());
 }
 
-TEST_F(ToolHosting, ModalDialogsCoverTheWorkspaceAndFollowItsSize) {
+TEST_P(ToolHosting, ModalDialogsCoverTheWorkspaceAndFollowItsSize) {
     auto dialog = std::make_shared<TestTool>();
     dialogs::DialogManager::showDialog(dialog);
     EXPECT_DOUBLE_EQ(dialog->scaleX(), MainView::viewScale);
@@ -229,6 +234,11 @@ TEST_F(ToolHosting, ModalDialogsCoverTheWorkspaceAndFollowItsSize) {
     EXPECT_DOUBLE_EQ(dialogs::DialogManager::scale(), MainView::viewScale);
     dialogs::DialogManager::removeDialogs();
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, ToolHosting, testing::Values(1.0, 1.5),
+                         [](const testing::TestParamInfo<double>& info) {
+                             return info.param == 1.0 ? std::string("One") : std::string("OneAndAHalf");
+                         });
 
 TEST(MainViewWithoutPhoto, ShowingAToolDoesNothingNotEvenClosingTheDropdown) {
     AppHarness h;
