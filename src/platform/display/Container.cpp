@@ -176,6 +176,8 @@ DisplayObject* Container::findInputTarget(QPointF local) {
 }
 
 void Container::assignStage(DisplayObject& object, Stage* stage) {
+    if (object.stage_ && object.stage_ != stage && object.stage_ != &object)
+        object.stage_->forget(object);
     object.stage_ = stage;
     if (auto* container = dynamic_cast<Container*>(&object)) {
         for (auto& child : container->children_)

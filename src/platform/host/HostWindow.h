@@ -3,6 +3,7 @@
 #include "platform/display/Stage.h"
 #include "platform/services/FileDropSource.h"
 
+#include <QRegion>
 #include <QWidget>
 #include <memory>
 
@@ -10,9 +11,9 @@ namespace platform::host {
 
 // The application's one window. It turns Qt input (mouse, touch through Qt's mouse synthesis,
 // wheel, pinch gestures, keys) into stage input and paints the stage, one stage unit per
-// physical pixel, only when something changed, at most once per tick of the stage's clock. The
-// stage takes the window's size in physical pixels and the screen's dots per inch; closing the
-// window quits the application.
+// physical pixel, only when something changed and only where (the stage's damage()), at most
+// once per tick of the stage's clock. The stage takes the window's size in physical pixels and
+// the screen's dots per inch; closing the window quits the application.
 //
 // Local image files dropped on the window, one or several, go to the file drop handler in the
 // order they were dragged, without whatever else came with them (folders, remote links, other
@@ -42,6 +43,7 @@ protected:
 
 private:
     QPointF toStage(QPointF widgetPosition) const;
+    QRegion toWidget(const QRegion& stageRegion) const;
     void updateStageSize();
     void updateDotsPerInch();
     bool handleGesture(QEvent* event);
