@@ -1,6 +1,6 @@
 #include "platform/host/HostWindow.h"
 
-#include "platform/display/TreePainter.h"
+#include "platform/host/ScreenPainter.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -117,17 +117,12 @@ void HostWindow::paintEvent(QPaintEvent* event) {
     // Taken before painting, which moves every object's painted place to where it is now.
     const QRegion damage = toWidget(stage_->damage());
     {
-        QPainter painter(this);
-        const double ratio = devicePixelRatioF();
         // Qt clips the painter to the event's region. Stage units are physical pixels; the
         // widget's painter works in device-independent ones.
-        painter.fillRect(event->rect(), QColor::fromRgb(stage_->backgroundColor() & 0xFFFFFF));
-        display::TreePainter tree(painter, *stage_, QTransform::fromScale(1 / ratio, 1 / ratio));
-        stage_->beginPaint();
-        tree.recordOn(*stage_);
-        tree.paint();
+        QPainter painter(this);
+        const double ratio = devicePixelRatioF();
+        paintStageForScreen(painter, *stage_, event->rect(), QTransform::fromScale(1 / ratio, 1 / ratio));
     }
-    stage_->markPainted();
     // What changed between the request and this paint, outside the region Qt asked for.
     const QRegion left = damage - event->region();
     if (!left.isEmpty())
