@@ -32,6 +32,7 @@ BitmapView::BitmapView(raster::BitmapPtr bitmap, bool smoothing)
 void BitmapView::setBitmapData(raster::BitmapPtr bitmap) {
     bitmap_ = std::move(bitmap);
     image_ = QImage();
+    shown_ = false;
     scaled_ = Scaled();
     invalidate();
 }
@@ -60,18 +61,23 @@ QPainterPath BitmapView::contentShape() const {
 }
 
 void BitmapView::paintContent(TreePainter& painter) const {
-    if (!bitmap_ || paintScaled(painter.painter()))
+    if (!bitmap_)
+        return;
+    // Seen even where nothing of it lands on the device: it is not pending any more.
+    shownVersion_ = bitmap_->version();
+    shown_ = true;
+    if (paintScaled(painter.painter()))
         return;
     painter.painter().setRenderHint(QPainter::SmoothPixmapTransform, smoothing_);
     painter.painter().drawImage(QPointF(0, 0), image());
 }
 
 bool BitmapView::hasPendingChange() const {
-    return bitmap_ && (image_.isNull() || bitmap_->version() != imageVersion_);
+    return bitmap_ && (!shown_ || bitmap_->version() != shownVersion_);
 }
 
 const QImage& BitmapView::image() const {
-    if (!hasPendingChange())
+    if (!image_.isNull() && bitmap_->version() == imageVersion_)
         return image_;
     // The pixels are already QImage::Format_ARGB32; the copy is premultiplied once here so
     // painting does not convert on every frame.

@@ -62,6 +62,9 @@ private:
     mutable QImage image_;
     mutable std::uint64_t imageVersion_ = 0;
     mutable Scaled scaled_;
+    // Whether the bitmap was painted, and its version then.
+    mutable bool shown_ = false;
+    mutable std::uint64_t shownVersion_ = 0;
 };
 
 } // namespace platform::display
