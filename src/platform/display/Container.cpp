@@ -54,9 +54,11 @@ void Container::addChildAt(std::shared_ptr<DisplayObject> child, int index) {
     DisplayObject& added = *child;
     children_.insert(children_.begin() + index, std::move(child));
     added.parent_ = this;
-    invalidate();
     if (stage_)
         stage_->enterTree(added);
+    // Only where the child shows is new; the rest of the container (the whole stage, for one of
+    // its children) stays as painted.
+    added.invalidate();
 }
 
 std::shared_ptr<DisplayObject> Container::removeChild(DisplayObject& child) {
@@ -82,8 +84,8 @@ std::shared_ptr<DisplayObject> Container::removeChildAt(int index) {
 void Container::detach(DisplayObject& child) {
     std::erase_if(children_, [&](auto& c) { return c.get() == &child; });
     child.parent_ = nullptr;
+    // Leaving the stage, the child hands it what it last painted, which is all that changes.
     assignStage(child, nullptr);
-    invalidate();
 }
 
 void Container::removeAllChildren() {
@@ -102,8 +104,9 @@ void Container::setChildIndex(const DisplayObject& child, int index) {
         return;
     std::shared_ptr<DisplayObject> moved = children_[current];
     children_.erase(children_.begin() + current);
+    DisplayObject& restacked = *moved;
     children_.insert(children_.begin() + index, std::move(moved));
-    invalidate();
+    restacked.invalidate();
 }
 
 std::shared_ptr<DisplayObject> Container::childAt(int index) const {
@@ -176,6 +179,8 @@ DisplayObject* Container::findInputTarget(QPointF local) {
 }
 
 void Container::assignStage(DisplayObject& object, Stage* stage) {
+    if (object.stage_ && object.stage_ != stage && object.stage_ != &object)
+        object.stage_->forget(object);
     object.stage_ = stage;
     if (auto* container = dynamic_cast<Container*>(&object)) {
         for (auto& child : container->children_)

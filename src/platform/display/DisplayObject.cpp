@@ -198,7 +198,7 @@ void DisplayObject::stopDrag() {
 
 void DisplayObject::invalidate() {
     if (stage_)
-        stage_->invalidate();
+        stage_->invalidate(*this);
 }
 
 QRectF DisplayObject::contentBounds() const {

@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QTransform>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -119,6 +120,7 @@ public:
 private:
     friend class Container;
     friend class Stage;
+    friend class TreePainter;
 
     std::string name_;
     Container* parent_ = nullptr;
@@ -134,6 +136,11 @@ private:
     int maskUsers_ = 0;
     std::optional<QRectF> clipRect_;
     BlendMode blendMode_ = BlendMode::Normal;
+    // Where the stage last painted the object (in stage units), valid while paintedOn_ is the
+    // number of the stage's last paint; and whether it changed since.
+    mutable QRectF paintedBounds_;
+    mutable std::uint64_t paintedOn_ = 0;
+    bool damaged_ = false;
 };
 
 } // namespace platform::display

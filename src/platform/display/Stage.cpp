@@ -30,16 +30,23 @@ void collect(DisplayObject& object, std::vector<std::shared_ptr<DisplayObject>>&
     }
 }
 
-bool pendingChange(const DisplayObject& object) {
+// Calls found for every drawn object below object, itself included, that changed without saying
+// so; stops early when found returns true.
+template <typename Found> bool findPendingChanges(const DisplayObject& object, const Found& found) {
     if (!object.isVisible() || object.alpha() <= 0 || object.isMask())
         return false;
-    if (object.hasPendingChange())
+    if (object.hasPendingChange() && found(object))
         return true;
     if (auto* container = dynamic_cast<const Container*>(&object)) {
         return std::any_of(container->children().begin(), container->children().end(),
-                           [](auto& child) { return pendingChange(*child); });
+                           [&](auto& child) { return findPendingChanges(*child, found); });
     }
     return false;
+}
+
+// Anti-aliased edges and strokes reach a little past the bounds their pixels are counted in.
+QRect paintedPixels(const QRectF& bounds) {
+    return bounds.isEmpty() ? QRect() : bounds.toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
 } // namespace
@@ -48,7 +55,11 @@ Stage::Stage(motion::FrameClock& clock) : clock_(clock) {
     assignStage(*this, this);
 }
 
-Stage::~Stage() = default;
+Stage::~Stage() {
+    // The children leave while the stage can still hear it.
+    for (auto& child : children())
+        assignStage(*child, nullptr);
+}
 
 void Stage::resize(int width, int height) {
     if (width == width_ && height == height_)
@@ -176,8 +187,56 @@ void Stage::removeTreeObserver(std::uint64_t id) {
     std::erase_if(observers_, [id](const TreeObserver& o) { return o.id == id; });
 }
 
+void Stage::invalidate(DisplayObject& object) {
+    if (&object == this) {
+        whole_ = true;
+        return;
+    }
+    if (object.damaged_)
+        return;
+    object.damaged_ = true;
+    damaged_.push_back(&object);
+}
+
 bool Stage::needsPaint() const {
-    return changed_ || pendingChange(*this);
+    return whole_ || !damaged_.empty() || !forgotten_.isEmpty() ||
+           findPendingChanges(*this, [](const DisplayObject&) { return true; });
+}
+
+QRectF Stage::paintedBounds(const DisplayObject& object) const {
+    return object.paintedOn_ == paintNumber_ ? object.paintedBounds_ : QRectF();
+}
+
+QRegion Stage::damage() const {
+    const QRect all(0, 0, width_, height_);
+    if (whole_)
+        return all;
+    QRegion result = forgotten_;
+    const auto add = [&](const DisplayObject& object) {
+        result += paintedPixels(paintedBounds(object));
+        result += paintedPixels(object.bounds(nullptr));
+        return false;
+    };
+    for (const DisplayObject* object : damaged_)
+        add(*object);
+    findPendingChanges(*this, add);
+    return result.intersected(all);
+}
+
+void Stage::markPainted() {
+    whole_ = false;
+    for (DisplayObject* object : damaged_)
+        object->damaged_ = false;
+    damaged_.clear();
+    forgotten_ = QRegion();
+}
+
+void Stage::forget(DisplayObject& object) {
+    forgotten_ += paintedPixels(paintedBounds(object));
+    if (object.damaged_) {
+        object.damaged_ = false;
+        std::erase(damaged_, &object);
+    }
 }
 
 void Stage::enterTree(DisplayObject& root) {

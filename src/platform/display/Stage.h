@@ -5,6 +5,7 @@
 #include "platform/motion/FrameClock.h"
 
 #include <QPointF>
+#include <QRegion>
 #include <QString>
 #include <Qt>
 #include <cstdint>
@@ -76,11 +77,18 @@ public:
     std::uint64_t addTreeObserver(TreeCallback added, TreeCallback removed);
     void removeTreeObserver(std::uint64_t id);
 
-    // Repaint tracking: invalidate() marks the tree changed; needsPaint() also notices bitmaps
-    // written since the last paint; the host calls markPainted() after painting.
-    void invalidate() { changed_ = true; }
+    // Repaint tracking. invalidate() marks the whole stage changed, invalidate(object) one
+    // object (DisplayObject::invalidate calls it); needsPaint() also notices bitmaps written
+    // since the last paint. damage() is what a painter must paint again, in stage units: the
+    // whole stage, or where each changed object was last painted and where it is now. A painter
+    // that paints the stage for the screen calls beginPaint(), paints with a TreePainter that
+    // records (which notes where each object lands), then markPainted().
+    void invalidate() { whole_ = true; }
+    void invalidate(DisplayObject& object);
     bool needsPaint() const;
-    void markPainted() { changed_ = false; }
+    QRegion damage() const;
+    void beginPaint() { ++paintNumber_; }
+    void markPainted();
 
 private:
     friend class Container;
@@ -91,6 +99,11 @@ private:
         TreeCallback removed;
     };
 
+    friend class TreePainter;
+
+    // An object leaving the tree: what it last painted must be painted over.
+    void forget(DisplayObject& object);
+    QRectF paintedBounds(const DisplayObject& object) const;
     void enterTree(DisplayObject& root);
     void leaveTree(DisplayObject& root);
     void notifyObservers(DisplayObject& object, bool added);
@@ -113,7 +126,10 @@ private:
     DragHelper drag_;
     std::vector<TreeObserver> observers_;
     std::uint64_t nextObserverId_ = 0;
-    bool changed_ = true;
+    bool whole_ = true;
+    std::vector<DisplayObject*> damaged_;
+    QRegion forgotten_;
+    std::uint64_t paintNumber_ = 0;
 };
 
 } // namespace platform::display

@@ -1,6 +1,7 @@
 #include "platform/display/TreePainter.h"
 
 #include "platform/display/DisplayObject.h"
+#include "platform/display/Stage.h"
 
 #include <QImage>
 
@@ -14,6 +15,8 @@ void TreePainter::paint() {
         return;
     painter_->save();
     painter_->setRenderHint(QPainter::Antialiasing);
+    toRoot_ = QTransform();
+    clipInRoot_ = QRectF(-1e9, -1e9, 2e9, 2e9);
     paintObject(root_);
     painter_->restore();
 }
@@ -22,18 +25,24 @@ void TreePainter::paintChild(const DisplayObject& child) {
     if (!child.isVisible() || child.alpha() <= 0 || child.isMask())
         return;
     const QTransform saved = current_;
+    const QTransform savedToRoot = toRoot_;
     current_ = child.transform() * current_;
+    toRoot_ = child.transform() * toRoot_;
     paintObject(child);
     current_ = saved;
+    toRoot_ = savedToRoot;
 }
 
 void TreePainter::paintObject(const DisplayObject& object) {
     const double savedOpacity = opacity_;
+    const QRectF savedClip = clipInRoot_;
     opacity_ *= object.alpha();
     painter_->save();
     painter_->setTransform(current_);
     painter_->setOpacity(opacity_);
     applyClips(object);
+    if (recording_)
+        record(object, object.clippedBounds(), toRoot_);
     if (object.blendMode() == BlendMode::Layer) {
         paintLayer(object);
     } else {
@@ -43,14 +52,31 @@ void TreePainter::paintObject(const DisplayObject& object) {
     }
     painter_->restore();
     opacity_ = savedOpacity;
+    clipInRoot_ = savedClip;
+}
+
+void TreePainter::record(const DisplayObject& object, const QRectF& localBounds, const QTransform& toRoot) {
+    const QRectF painted = toRoot.mapRect(localBounds).intersected(clipInRoot_);
+    // A mask shared by several objects is met once for each.
+    const bool metBefore = object.paintedOn_ == recording_->paintNumber_;
+    object.paintedBounds_ = metBefore ? object.paintedBounds_ | painted : painted;
+    object.paintedOn_ = recording_->paintNumber_;
 }
 
 void TreePainter::applyClips(const DisplayObject& object) {
-    if (object.clipRect())
+    if (object.clipRect()) {
         painter_->setClipRect(*object.clipRect(), Qt::IntersectClip);
+        clipInRoot_ &= toRoot_.mapRect(*object.clipRect());
+    }
     const auto& mask = object.mask();
     if (!mask)
         return;
+    // A mask is never painted, but where it lets its user show is painted: a change of it must
+    // repaint there.
+    const QTransform maskToRoot = mask->globalTransform() * root_.globalTransform().inverted();
+    if (recording_)
+        record(*mask, mask->clippedBounds(), maskToRoot);
+    clipInRoot_ &= maskToRoot.mapRect(mask->clippedBounds());
     // The mask sits wherever it is in the tree; its shape is brought into the root's frame.
     const QTransform maskToDevice =
         mask->globalTransform() * root_.globalTransform().inverted() * rootToDevice_;

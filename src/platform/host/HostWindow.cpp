@@ -1,6 +1,6 @@
 #include "platform/host/HostWindow.h"
 
-#include "platform/display/TreePainter.h"
+#include "platform/host/ScreenPainter.h"
 #include "platform/services/photo/HeifDecoder.h"
 
 #include <QCloseEvent>
@@ -66,10 +66,11 @@ HostWindow::HostWindow(std::shared_ptr<display::Stage> stage, QWidget* parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
-    // The clock ticks whether or not anything moves; painting happens only after a change.
+    // The clock ticks whether or not anything moves; painting happens only after a change, and
+    // only where it changed.
     stage_->clock().setPaintHandler([this] {
         if (stage_->needsPaint())
-            update();
+            update(toWidget(stage_->damage()));
     });
 }
 
@@ -127,13 +128,20 @@ bool HostWindow::handleTouch(QTouchEvent* event) {
     return true;
 }
 
-void HostWindow::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const double ratio = devicePixelRatioF();
-    // Stage units are physical pixels; the widget's painter works in device-independent ones.
-    painter.fillRect(rect(), QColor::fromRgb(stage_->backgroundColor() & 0xFFFFFF));
-    display::TreePainter(painter, *stage_, QTransform::fromScale(1 / ratio, 1 / ratio)).paint();
-    stage_->markPainted();
+void HostWindow::paintEvent(QPaintEvent* event) {
+    // Taken before painting, which moves every object's painted place to where it is now.
+    const QRegion damage = toWidget(stage_->damage());
+    {
+        // Qt clips the painter to the event's region. Stage units are physical pixels; the
+        // widget's painter works in device-independent ones.
+        QPainter painter(this);
+        const double ratio = devicePixelRatioF();
+        paintStageForScreen(painter, *stage_, event->rect(), QTransform::fromScale(1 / ratio, 1 / ratio));
+    }
+    // What changed between the request and this paint, outside the region Qt asked for.
+    const QRegion left = damage - event->region();
+    if (!left.isEmpty())
+        update(left);
 }
 
 void HostWindow::resizeEvent(QResizeEvent* event) {
@@ -228,6 +236,16 @@ void HostWindow::dropEvent(QDropEvent* event) {
     // A copy: the handler may replace itself while it runs.
     const FileDropHandler handler = fileDropHandler_;
     handler(paths);
+}
+
+QRegion HostWindow::toWidget(const QRegion& stageRegion) const {
+    const double ratio = devicePixelRatioF();
+    if (ratio == 1)
+        return stageRegion;
+    QRegion result;
+    for (const QRect& rect : stageRegion)
+        result += QRectF(QPointF(rect.topLeft()) / ratio, QSizeF(rect.size()) / ratio).toAlignedRect();
+    return result;
 }
 
 QPointF HostWindow::toStage(QPointF widgetPosition) const {

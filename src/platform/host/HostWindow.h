@@ -4,6 +4,7 @@
 #include "platform/host/TouchInput.h"
 #include "platform/services/FileDropSource.h"
 
+#include <QRegion>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -14,11 +15,11 @@ class QTouchEvent;
 namespace platform::host {
 
 // The application's one window. It turns Qt input (mouse, a touch screen's fingers through
-// TouchInput, wheel, a touchpad's pinch, key presses and releases) into stage input and paints the stage, one
-// stage unit per physical pixel, only when something changed, at most once per tick of the stage's clock. The
-// stage takes the window's size in physical pixels and the screen's physical pixels per inch
-// (whatever the device pixel ratio, so the view scale depends on the screen alone); closing the
-// window quits the application.
+// TouchInput, wheel, a touchpad's pinch, key presses and releases) into stage input and paints the
+// stage, one stage unit per physical pixel, only when something changed and only where (the
+// stage's damage()), at most once per tick of the stage's clock. The stage takes the window's size
+// in physical pixels and the screen's physical pixels per inch (whatever the device pixel ratio,
+// so the view scale depends on the screen alone); closing the window quits the application.
 //
 // Local image files dropped on the window, one or several, go to the file drop handler in the
 // order they were dragged, without whatever else came with them (folders, remote links, other
@@ -50,6 +51,7 @@ protected:
 
 private:
     QPointF toStage(QPointF widgetPosition) const;
+    QRegion toWidget(const QRegion& stageRegion) const;
     void updateStageSize();
     void updateDotsPerInch();
     bool handleGesture(QNativeGestureEvent* event);

@@ -2,7 +2,9 @@
 
 #include "platform/display/Stage.h"
 #include "platform/display/TreePainter.h"
+#include "platform/host/ScreenPainter.h"
 
+#include <QPaintEngine>
 #include <cmath>
 
 namespace platform::host {
@@ -28,6 +30,26 @@ QImage OffscreenRenderer::render(const display::DisplayObject& object, double sc
         QTransform::fromScale(scale, scale) * QTransform::fromTranslate(-area.x(), -area.y());
     display::TreePainter(painter, object, base).paint();
     return image;
+}
+
+QRegion OffscreenRenderer::repaint(QImage& screen, display::Stage& stage) {
+    const QSize size(std::max(1, stage.stageWidth()), std::max(1, stage.stageHeight()));
+    QRegion region = stage.damage();
+    if (screen.size() != size || screen.format() != QImage::Format_ARGB32_Premultiplied) {
+        screen = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        region = QRect(QPoint(0, 0), size);
+    }
+    if (region.isEmpty())
+        return region;
+    // As a window's paint event is cut: by the system clip, which painters' own clips (and what
+    // the tree reads of them) leave out.
+    screen.paintEngine()->setSystemClip(region);
+    {
+        QPainter painter(&screen);
+        paintStageForScreen(painter, stage, region.boundingRect());
+    }
+    screen.paintEngine()->setSystemClip(QRegion());
+    return region;
 }
 
 } // namespace platform::host

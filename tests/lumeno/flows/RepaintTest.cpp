@@ -1,0 +1,85 @@
+#include "lumeno/flows/FlowFixture.h"
+#include "lumeno/flows/Monkey.h"
+#include "platform/host/OffscreenRenderer.h"
+#include "support/PixelHelpers.h"
+#include "support/Sanitizers.h"
+#include "support/TestSeed.h"
+
+#include <QImage>
+
+#include <cstdlib>
+
+namespace flows {
+namespace {
+
+using platform::host::OffscreenRenderer;
+
+bool farApart(QRgb a, QRgb b) {
+    for (int shift : {0, 8, 16, 24})
+        if (std::abs(fixtures::channel(a, shift) - fixtures::channel(b, shift)) > 2)
+            return true;
+    return false;
+}
+
+// The screen is repainted only where the stage says it changed. A random user drives the real
+// application, the screen is repainted at every tick as the window repaints it, and after each
+// event it must show what painting the whole stage afresh shows: anything the damage missed
+// (a moved menu, a closed dialog, a rewritten preview, a zoomed photo) stays on it stale.
+class RepaintTest : public Flow {
+protected:
+    RepaintTest() {
+        h.clock.setPaintHandler([this] {
+            if (!h.stage->needsPaint())
+                return;
+            const QRegion painted = OffscreenRenderer::repaint(screen, *h.stage);
+            ++paints;
+            wholePaints += painted == QRegion(screen.rect());
+        });
+    }
+    ~RepaintTest() override { h.clock.setPaintHandler(nullptr); }
+
+    // The first pixel where the screen differs from a fresh paint of the stage by more than the
+    // level or two that anti-aliasing under another clip may round differently.
+    std::optional<QPoint> staleAt() {
+        const QImage fresh = OffscreenRenderer::render(*h.stage);
+        if (fresh.size() != screen.size())
+            return QPoint(-1, -1);
+        for (int y = 0; y < fresh.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(fresh.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
+            for (int x = 0; x < fresh.width(); ++x)
+                if (farApart(a[x], b[x]))
+                    return QPoint(x, y);
+        }
+        return std::nullopt;
+    }
+
+    QImage screen;
+    int paints = 0;
+    int wholePaints = 0;
+};
+
+TEST_F(RepaintTest, TheScreenShowsWhatAFreshPaintShowsAfterEveryEvent) {
+    const std::uint64_t seed = testSeed("LUMENO_REPAINT_SEED");
+    Monkey monkey(h, seed, {jpeg("landscape.jpg", 480, 360), jpeg("portrait.jpg", 400, 300, 6)},
+                  writeFile("broken.jpg", "not a photo"));
+    open(QDir(files.path()).filePath("landscape.jpg"));
+    h.clock.advance(500);
+    ASSERT_TRUE(h.model().currentBitmap());
+
+    const int events = sanitizers::rounds(100, 40);
+    for (int event = 1; event <= events; ++event) {
+        Monkey::Action action = monkey.next();
+        action.perform();
+        const std::optional<QPoint> stale = staleAt();
+        ASSERT_FALSE(stale) << "seed " << seed << ", event " << event << " (" << action.what
+                            << "): the screen differs from a fresh paint at (" << stale->x() << ", "
+                            << stale->y() << ")";
+    }
+    // Repainting everything would pass the comparison too; the point is that it is not done.
+    EXPECT_LT(wholePaints, paints / 4)
+        << wholePaints << " of " << paints << " paints were of the whole stage";
+}
+
+} // namespace
+} // namespace flows
