@@ -2,6 +2,7 @@
 #include "lumeno/components/Slider.h"
 #include "lumeno/data/ToolTypes.h"
 #include "lumeno/dialogs/BrightnessDialog.h"
+#include "platform/display/BitmapView.h"
 #include "platform/display/ScrollPane.h"
 #include "platform/host/HostWindow.h"
 #include "support/TouchScreen.h"
@@ -77,6 +78,23 @@ TEST_F(Touch, APinchStepOfMeanBelowOneZoomsOutAndTwoFingersPan) {
     const QPointF panned = imageView().scrollPane()->scrollPosition() - scrolled;
     EXPECT_NEAR(panned.x(), 30 * window.devicePixelRatioF(), 1);
     EXPECT_NEAR(panned.y(), 20 * window.devicePixelRatioF(), 1);
+}
+
+// A long press of a finger is the same press the mouse gives: it compares with the photo as
+// opened, and lifting the finger shows the edit again.
+TEST_F(Touch, AFingerHeldStillOnThePhotoShowsTheOriginalUntilItLifts) {
+    const raster::BitmapPtr original = h.model().currentBitmap();
+    const raster::BitmapPtr edited = original->clone();
+    edited->fill(0xFF204060);
+    h.model().addBitmap(edited);
+    const QPointF onPhoto = imageView().bitmap()->localToGlobal({400, 300});
+    fingers().press(0, onWindow(onPhoto));
+    h.clock.advance(450);
+    EXPECT_TRUE(imageView().isComparing());
+    EXPECT_EQ(imageView().shownBitmapData(), original);
+    fingers().release(0, onWindow(onPhoto));
+    EXPECT_FALSE(imageView().isComparing());
+    EXPECT_EQ(imageView().shownBitmapData(), edited);
 }
 
 } // namespace
