@@ -149,9 +149,7 @@ struct StepReplay {
     }
 
     BitmapPtr operator()(const RedEyeStep& step) const {
-        const BitmapPtr mask = tools::RedEyeCorrection::renderMask(picture->width(), picture->height(),
-                                                                   scaledMarks(step.marks, scale));
-        return tools::RedEyeCorrection::correct(*picture, *mask);
+        return tools::RedEyeCorrection::correct(*picture, scaledMarks(step.marks, scale));
     }
 
     BitmapPtr operator()(const BlemishStep& step) const {
