@@ -58,14 +58,16 @@ struct StepReplay {
 
     // A copy of the picture, made in the spare bitmap where it fits: its pages are mapped
     // already, where a fresh picture-size copy faults them in one by one.
-    BitmapPtr copyOf() const {
-        if (spare && *spare && (*spare)->width() == picture->width() &&
-            (*spare)->height() == picture->height() && (*spare)->transparent() == picture->transparent()) {
+    BitmapPtr copyOf() const { return copyOf(*picture); }
+
+    BitmapPtr copyOf(const raster::BitmapData& source) const {
+        if (spare && *spare && (*spare)->width() == source.width() && (*spare)->height() == source.height() &&
+            (*spare)->transparent() == source.transparent()) {
             BitmapPtr copy = std::move(*spare);
-            copy->copyPixels(*picture);
+            copy->copyPixels(source);
             return copy;
         }
-        return picture->clone();
+        return source.clone();
     }
 
     BitmapPtr operator()(const ImportSharpeningStep& step) const {
@@ -89,8 +91,10 @@ struct StepReplay {
         for (const EffectToggle& toggle : step.toggles) {
             if (!tools::Effects::isLabel(toggle.effect))
                 continue;
+            // Where the picture is the replay's own, the spare one holds the copy: a third
+            // picture-size bitmap would raise the replay's peak by a whole picture.
             if (!before)
-                before = working->clone();
+                before = copyOf(*working);
             else
                 before->copyPixels(*working);
             tools::Effects::applyOnTop(toggle.effect, *working, *before, scale.size());
