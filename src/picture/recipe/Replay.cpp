@@ -70,9 +70,19 @@ struct StepReplay {
         return source.clone();
     }
 
+    // A bitmap of the picture's size for a step that writes every pixel of it from the picture
+    // without reading it first: the spare one as it is, or a new one left unset. Either spares
+    // the copy that the dialog's working copy starts as, which such a step overwrites whole.
+    BitmapPtr overwritable() const {
+        if (spare && *spare && (*spare)->width() == picture->width() &&
+            (*spare)->height() == picture->height() && (*spare)->transparent() == picture->transparent())
+            return std::move(*spare);
+        return raster::BitmapData::forOverwrite(picture->width(), picture->height(), picture->transparent());
+    }
+
     BitmapPtr operator()(const ImportSharpeningStep& step) const {
-        BitmapPtr result = copyOf();
-        tools::ImportScaling::sharpen(*result, step.originalScale, scale.size());
+        BitmapPtr result = overwritable();
+        tools::ImportScaling::sharpen(*result, *picture, step.originalScale, scale.size());
         return result;
     }
 
@@ -125,9 +135,9 @@ struct StepReplay {
 
     // A dialog whose sliders never moved never previews, and hands over its untouched copy.
     BitmapPtr operator()(const BrightnessStep& step) const {
-        BitmapPtr result = copyOf();
         if (!step.brightness && !step.contrast)
-            return result;
+            return copyOf();
+        BitmapPtr result = overwritable();
         std::optional<double> brightness;
         if (step.brightness)
             brightness = tools::BrightnessContrast::brightnessAt(*step.brightness);
@@ -139,9 +149,9 @@ struct StepReplay {
     }
 
     BitmapPtr operator()(const ColorStep& step) const {
-        BitmapPtr result = copyOf();
         if (!step.saturation && !step.hue)
-            return result;
+            return copyOf();
+        BitmapPtr result = overwritable();
         std::optional<double> saturation;
         if (step.saturation)
             saturation = tools::SaturationHue::saturationAt(*step.saturation);
@@ -163,33 +173,33 @@ struct StepReplay {
     }
 
     BitmapPtr operator()(const SharpnessStep& step) const {
-        BitmapPtr result = copyOf();
+        BitmapPtr result = overwritable();
         tools::Sharpness::apply(*result, *picture, tools::Sharpness::sharpnessAt(step.position),
                                 step.displayedWidth, step.displayedHeight, scale.size());
         return result;
     }
 
     BitmapPtr operator()(const VintageStep& step) const {
-        BitmapPtr result = copyOf();
+        BitmapPtr result = overwritable();
         tools::VintageTone(step.grainSeed)
             .apply(*result, *picture, step.age, step.vignette, step.grain, scale.size());
         return result;
     }
 
     BitmapPtr operator()(const VignetteStep& step) const {
-        BitmapPtr result = copyOf();
+        BitmapPtr result = overwritable();
         tools::VignetteTone::apply(*result, *picture, step.inner, step.outer, step.strength, scale.size());
         return result;
     }
 
     BitmapPtr operator()(const SepiaStep& step) const {
-        BitmapPtr result = copyOf();
+        BitmapPtr result = overwritable();
         tools::SepiaTone::apply(*result, *picture, step.color, step.contrast, step.offset);
         return result;
     }
 
     BitmapPtr operator()(const ChannelsStep& step) const {
-        BitmapPtr result = copyOf();
+        BitmapPtr result = overwritable();
         const std::array<int, 3> masks = tools::ColorChannels::masksOf(step.toggles);
         tools::ColorChannels::apply(*result, *picture, masks[0], masks[1], masks[2]);
         return result;

@@ -35,7 +35,12 @@ raster::BitmapPtr ImportScaling::upright(const raster::BitmapPtr& photo, int ori
 }
 
 void ImportScaling::sharpen(raster::BitmapData& photo, double originalScale, double strengthScale) {
-    raster::SharpenFilter(sharpenStrength(originalScale) * strengthScale).apply(photo);
+    sharpen(photo, photo, originalScale, strengthScale);
+}
+
+void ImportScaling::sharpen(raster::BitmapData& target, const raster::BitmapData& source,
+                            double originalScale, double strengthScale) {
+    raster::SharpenFilter(sharpenStrength(originalScale) * strengthScale).apply(target, source);
 }
 
 } // namespace tools
