@@ -117,16 +117,30 @@ void ImageProcessing::vintageColor(BitmapData& target, const BitmapData& source,
     matrix.filter().apply(target, source);
 }
 
-void ImageProcessing::vignette(BitmapData& bitmap, std::uint32_t color0, std::uint32_t color1, double alpha0,
-                               double alpha1, double ratio0, double ratio1, double scale) {
-    // Centred but never fitted: the outer circle keeps its 819.2-pixel radius on any picture the
-    // look is chosen on, and grows only with a picture made larger than that one. A scale of 1
-    // multiplies by 1 and adds 0, so the transform is exactly the plain centring.
+namespace {
+
+// Centred but never fitted: the outer circle keeps its 819.2-pixel radius on any picture the look
+// is chosen on, and grows only with a picture made larger than that one. A scale of 1 multiplies
+// by 1 and adds 0, so the transform is exactly the plain centring.
+raster::RadialGradient vignetteOn(const BitmapData& bitmap, std::uint32_t color0, std::uint32_t color1,
+                                  double alpha0, double alpha1, double ratio0, double ratio1, double scale) {
     const auto place =
         raster::AffineTransform::scaling(scale, scale)
             .then(raster::AffineTransform::translation(bitmap.width() / 2.0, bitmap.height() / 2.0));
-    const raster::RadialGradient gradient({{color0, alpha0, ratio0}, {color1, alpha1, ratio1}}, place);
-    gradient.paint(bitmap);
+    return raster::RadialGradient({{color0, alpha0, ratio0}, {color1, alpha1, ratio1}}, place);
+}
+
+} // namespace
+
+void ImageProcessing::vignette(BitmapData& bitmap, std::uint32_t color0, std::uint32_t color1, double alpha0,
+                               double alpha1, double ratio0, double ratio1, double scale) {
+    vignetteOn(bitmap, color0, color1, alpha0, alpha1, ratio0, ratio1, scale).paint(bitmap);
+}
+
+void ImageProcessing::vignette(BitmapData& target, const BitmapData& source, std::uint32_t color0,
+                               std::uint32_t color1, double alpha0, double alpha1, double ratio0,
+                               double ratio1, double scale) {
+    vignetteOn(source, color0, color1, alpha0, alpha1, ratio0, ratio1, scale).paint(target, source);
 }
 
 void ImageProcessing::vintage(BitmapData& bitmap, double age, double vignetteStrength, double grain,
