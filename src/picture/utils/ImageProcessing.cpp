@@ -86,12 +86,17 @@ void ImageProcessing::popPurple(BitmapData& target, const BitmapData& source) {
 }
 
 void ImageProcessing::sepia(BitmapData& bitmap, int redOffset, double weight, double greenOffset) {
+    sepia(bitmap, bitmap, redOffset, weight, greenOffset);
+}
+
+void ImageProcessing::sepia(BitmapData& target, const BitmapData& source, int redOffset, double weight,
+                            double greenOffset) {
     const double own = weight + 0.01;
     const raster::ColorMatrixFilter filter({own,    weight, weight, 0, double(redOffset), //
                                             weight, own,    weight, 0, greenOffset,       //
                                             weight, weight, own,    0, 0,                 //
                                             0,      0,      0,      1, 0});
-    filter.apply(bitmap);
+    filter.apply(target, source);
 }
 
 void ImageProcessing::emboss(BitmapData& bitmap) {

@@ -33,6 +33,9 @@ public:
     // then red gains redOffset and green gains greenOffset levels.
     static void sepia(raster::BitmapData& bitmap, int redOffset, double weight = 0.33,
                       double greenOffset = 20);
+    // The same tone of source written into target (of its size), in one pass.
+    static void sepia(raster::BitmapData& target, const raster::BitmapData& source, int redOffset,
+                      double weight, double greenOffset);
 
     // In place, through the channel-image filters; the bitmap comes out fully opaque.
     static void emboss(raster::BitmapData& bitmap);         // 3 × 3 relief, divisor 2.2
