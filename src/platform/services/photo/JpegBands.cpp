@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 
@@ -18,6 +19,13 @@ namespace {
 constexpr long long MIN_PIXELS = 1 << 20;
 // Rows handed to libjpeg per call; it fills at most its own output row group.
 constexpr int ROWS_PER_CALL = 16;
+// Beyond four bands a decode gains little: every band reads the compressed data before it, so the
+// last one still reads nearly all of it, while the work of those reads grows with each band.
+constexpr int MAX_BANDS = 4;
+// About the share of a decode that reading the compressed data takes (libjpeg-turbo, a camera
+// photo at 6/8); the rest, transforms and colours, is what a skip saves. Only the balance of
+// the bands depends on it, never their bytes.
+constexpr double SKIP_SHARE = 0.4;
 
 struct BandErrors {
     jpeg_error_mgr base;
@@ -107,23 +115,41 @@ bool JpegBands::suit(const jpeg_decompress_struct& started) {
 bool JpegBands::decode(const QByteArray& bytes, const jpeg_decompress_struct& started,
                        raster::BitmapData& bitmap) {
     const int height = bitmap.height();
-    const int bandCount = raster::ThreadPool::threadCount();
-    // Bands start on whole rows of blocks, so no band decodes a row of blocks it then drops.
-    const int blockRows = std::max(started.max_v_samp_factor * started.min_DCT_scaled_size, 1);
-    const int blockRowCount = (height + blockRows - 1) / blockRows;
-    const int bandRows = (blockRowCount + bandCount - 1) / bandCount * blockRows;
+    const std::vector<int> starts =
+        bandStarts(height, started.max_v_samp_factor * started.min_DCT_scaled_size,
+                   std::min(raster::ThreadPool::threadCount(), MAX_BANDS));
+    const int bandCount = static_cast<int>(starts.size()) - 1;
     std::atomic<bool> failed{false};
-    // One band a task: with each band a "row" of that many pixels, the pool hands out one at a time.
-    const std::size_t bandPixels = std::size_t(bandRows) * bitmap.width();
-    raster::ThreadPool::forRows(bandCount, bandPixels, [&](int firstBand, int endBand) {
+    // One band a task: as "rows" of a whole picture's pixels each, the pool hands them out one
+    // at a time.
+    raster::ThreadPool::forRows(bandCount, bitmap.pixelCount(), [&](int firstBand, int endBand) {
         for (int index = firstBand; index < endBand && !failed; ++index) {
-            const int first = std::min(index * bandRows, height);
-            const int end = std::min(first + bandRows, height);
+            const int first = starts[static_cast<std::size_t>(index)];
+            const int end = starts[static_cast<std::size_t>(index) + 1];
             if (first < end && !decodeBand(bytes, started, bitmap, first, end))
                 failed = true;
         }
     });
     return !failed;
+}
+
+std::vector<int> JpegBands::bandStarts(int height, int blockRows, int bandCount) {
+    blockRows = std::max(blockRows, 1);
+    const int blockRowCount = (height + blockRows - 1) / blockRows;
+    // A band that starts a fraction s down the picture reads s of the compressed data in
+    // passing, so band i of n starts at (1 − q^i) / (1 − q^n), q = 1 − SKIP_SHARE: each later
+    // band is shorter by what its skip costs, and all end at about the same time.
+    const double q = 1 - SKIP_SHARE;
+    const double whole = 1 - std::pow(q, bandCount);
+    std::vector<int> starts{0};
+    for (int i = 1; i < bandCount; ++i) {
+        // Bands start on whole rows of blocks, so no band decodes a row of blocks it then drops.
+        const auto row =
+            static_cast<int>(std::lround((1 - std::pow(q, i)) / whole * blockRowCount)) * blockRows;
+        starts.push_back(std::clamp(row, starts.back(), height));
+    }
+    starts.push_back(height);
+    return starts;
 }
 
 } // namespace platform::services

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <vector>
+
 struct jpeg_decompress_struct;
 
 namespace platform::services {
@@ -25,6 +27,10 @@ public:
     // the start is the one that counts.
     static bool decode(const QByteArray& bytes, const jpeg_decompress_struct& started,
                        raster::BitmapData& bitmap);
+    // The first row of each of bandCount bands over height rows, then height: each on a whole
+    // row of blocks (blockRows rows) and later bands shorter, since each first reads its way
+    // past the ones before.
+    static std::vector<int> bandStarts(int height, int blockRows, int bandCount);
 };
 
 } // namespace platform::services

@@ -135,6 +135,31 @@ INSTANTIATE_TEST_SUITE_P(
         BandCase{"small", sampled(JCS_YCbCr, 1, 1), 900, 900, 8, false}),
     [](const testing::TestParamInfo<BandCase>& info) { return info.param.name; });
 
+// Every row in exactly one band, bands starting on rows of blocks, each later band no longer
+// than the one before (it reads its way past them first), also with more bands than rows of
+// blocks.
+TEST(JpegBandsSplit, CoversEveryRowOnceInShrinkingBandsOfWholeBlockRows) {
+    const struct {
+        int height, blockRows, bands;
+    } cases[] = {{2268, 12, 4}, {1003, 8, 3}, {1000, 16, 2}, {40, 16, 4}, {7, 8, 4}, {500, 8, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.height << " rows, " << c.bands << " bands");
+        const std::vector<int> starts = JpegBands::bandStarts(c.height, c.blockRows, c.bands);
+        ASSERT_EQ(starts.size(), std::size_t(c.bands) + 1);
+        EXPECT_EQ(starts.front(), 0);
+        EXPECT_EQ(starts.back(), c.height);
+        for (std::size_t i = 1; i < starts.size(); ++i) {
+            EXPECT_LE(starts[i - 1], starts[i]);
+            if (i + 1 < starts.size()) {
+                // A band past the last row of blocks is empty, starting at the end.
+                EXPECT_TRUE(starts[i] % c.blockRows == 0 || starts[i] == c.height) << "band " << i;
+                // Rounding to whole rows of blocks may make a later band one row of blocks longer.
+                EXPECT_LE(starts[i + 1] - starts[i], starts[i] - starts[i - 1] + c.blockRows) << "band " << i;
+            }
+        }
+    }
+}
+
 // Damaged data is the whole decode's to recover from, as it would without bands: a band that
 // meets it fails, and the decode from the first row gives what it always gave.
 TEST(JpegBandsDamageTest, LeaveDamagedFilesToTheWholeDecode) {
