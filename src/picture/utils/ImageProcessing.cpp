@@ -11,6 +11,7 @@
 #include "picture/utils/FilmGrain.h"
 #include "raster/DrawBitmap.h"
 #include "raster/RadialGradient.h"
+#include "raster/ThreadPool.h"
 
 #include <algorithm>
 #include <utility>
@@ -213,13 +214,18 @@ void ImageProcessing::flipBitmap(BitmapData& bitmap, bool flip, bool mirror) {
         return;
     const int width = bitmap.width();
     const int height = bitmap.height();
+    // Each pair of rows, and each row, is its own work, so the workers share them.
     if (flip) {
-        for (int y = 0; y < height / 2; ++y)
-            std::swap_ranges(bitmap.row(y), bitmap.row(y) + width, bitmap.row(height - 1 - y));
+        raster::ThreadPool::forRows(height / 2, width, [&](int first, int end) {
+            for (int y = first; y < end; ++y)
+                std::swap_ranges(bitmap.row(y), bitmap.row(y) + width, bitmap.row(height - 1 - y));
+        });
     }
     if (mirror) {
-        for (int y = 0; y < height; ++y)
-            std::reverse(bitmap.row(y), bitmap.row(y) + width);
+        raster::ThreadPool::forRows(height, width, [&](int first, int end) {
+            for (int y = first; y < end; ++y)
+                std::reverse(bitmap.row(y), bitmap.row(y) + width);
+        });
     }
     bitmap.markChanged();
 }
