@@ -1,5 +1,6 @@
 #include "raster/RadialGradient.h"
 
+#include "raster/CopyRows.h"
 #include "raster/Pixel.h"
 #include "raster/ThreadPool.h"
 #include "raster/VectorClones.h"
@@ -203,15 +204,9 @@ void RadialGradient::paintRows(BitmapData& target, const BitmapData* source) con
     }
     const std::uint32_t alphaFloor = pixel::alphaFloor(target.transparent());
     const int width = target.width();
-    // copyPixels' rule: an opaque target takes the source's colours at alpha 255.
     const auto copyRow = [&](int y) {
-        if (!source)
-            return;
-        std::uint32_t* out = target.row(y);
-        std::copy_n(source->row(y), width, out);
-        if (!target.transparent())
-            for (int x = 0; x < width; ++x)
-                out[x] |= 0xFF000000u;
+        if (source)
+            raster::copyRow(target.row(y), source->row(y), width, !target.transparent());
     };
     if (stops_.size() != 2) {
         ThreadPool::forRows(target.height(), width, [&](int first, int last) {

@@ -14,6 +14,7 @@
 #include "picture/tools/Sharpness.h"
 #include "picture/tools/VignetteTone.h"
 #include "picture/tools/VintageTone.h"
+#include "raster/CopyRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,7 +65,7 @@ struct StepReplay {
         if (spare && *spare && (*spare)->width() == source.width() && (*spare)->height() == source.height() &&
             (*spare)->transparent() == source.transparent()) {
             BitmapPtr copy = std::move(*spare);
-            copy->copyPixels(source);
+            raster::copyRows(*copy, source);
             return copy;
         }
         return source.clone();
@@ -106,7 +107,7 @@ struct StepReplay {
             if (!before)
                 before = copyOf(*working);
             else
-                before->copyPixels(*working);
+                raster::copyRows(*before, *working);
             tools::Effects::applyOnTop(toggle.effect, *working, *before, scale.size());
         }
         return working;
