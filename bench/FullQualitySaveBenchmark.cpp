@@ -122,4 +122,72 @@ BENCHMARK(saveAfterDialogRender)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The fresh render's phases one by one, to tell where its time goes: the check that the
+// original is unchanged, its decode at the replay's size (stood upright), and each of the twelve
+// steps on the picture the ones before it made.
+double saveFactor(const Edit& input) {
+    return RecipeRender::replayFactor(input.recipe.import, input.current->width(), input.current->height(),
+                                      EXPORT_WIDTH, EXPORT_HEIGHT);
+}
+
+raster::BitmapPtr decodeForReplay(const Edit& input) {
+    const recipe::Import& import = input.recipe.import;
+    DecodedPhoto decoded = PhotoDecoder::decodeAtScale(QString::fromStdString(import.file->path),
+                                                       saveFactor(input) / import.originalScale);
+    return decoded.takeUpright();
+}
+
+void renderPhase(benchmark::State& state) {
+    raster::ThreadPool::setThreadCount(0);
+    const Edit& input = edit();
+    for (auto _ : state)
+        if (RecipeRender::forSave(input.recipe, input.current, EXPORT_WIDTH, EXPORT_HEIGHT).source !=
+            RecipeRender::Source::Best)
+            state.SkipWithError("the render fell back on the edited copy");
+}
+BENCHMARK(renderPhase)
+    ->Name("save_phase_render_without_encoding")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void checkPhase(benchmark::State& state) {
+    const Edit& input = edit();
+    for (auto _ : state)
+        if (!platform::services::SourceFileFacts::unchanged(*input.recipe.import.file))
+            state.SkipWithError("the original reads as changed");
+}
+BENCHMARK(checkPhase)->Name("save_phase_0_check_the_original")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void decodePhase(benchmark::State& state) {
+    raster::ThreadPool::setThreadCount(0);
+    const Edit& input = edit();
+    for (auto _ : state)
+        if (!decodeForReplay(input))
+            state.SkipWithError("the decode failed");
+}
+BENCHMARK(decodePhase)
+    ->Name("save_phase_1_decode_and_resample")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void stepPhase(benchmark::State& state) {
+    raster::ThreadPool::setThreadCount(0);
+    const Edit& input = edit();
+    const auto index = static_cast<std::size_t>(state.range(0));
+    raster::BitmapPtr upright = decodeForReplay(input);
+    const recipe::Scale scale{double(upright->width()) / input.recipe.import.width,
+                              double(upright->height()) / input.recipe.import.height};
+    const std::vector<recipe::Step> before(input.recipe.steps.begin(), input.recipe.steps.begin() + index);
+    // Replay::apply turns the scale after a sideways rotation; the twelve steps have none.
+    const raster::BitmapPtr picture = recipe::Replay::applyOwned(before, std::move(upright), scale);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(recipe::Replay::apply(input.recipe.steps[index], picture, scale));
+    state.SetLabel(std::string(recipe::toolId(input.recipe.steps[index])));
+}
+BENCHMARK(stepPhase)
+    ->Name("save_phase_2_step")
+    ->DenseRange(0, 11)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 } // namespace

@@ -126,11 +126,8 @@ BatchOperation redEye(const ValueParser& parser, std::optional<std::string_view>
     std::vector<utils::CircleMark> marks;
     for (std::string_view text : parser.split(*argument, ';', 1, 10'000))
         marks.push_back(circleMark(parser, text));
-    return {"redeye", [marks](BitmapPtr& bitmap) {
-                const auto mask =
-                    tools::RedEyeCorrection::renderMask(bitmap->width(), bitmap->height(), marks);
-                bitmap = tools::RedEyeCorrection::correct(*bitmap, *mask);
-            }};
+    return {"redeye",
+            [marks](BitmapPtr& bitmap) { bitmap = tools::RedEyeCorrection::correct(*bitmap, marks); }};
 }
 
 BatchOperation rotate(const ValueParser& parser, std::optional<std::string_view> argument) {

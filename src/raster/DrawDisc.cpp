@@ -22,23 +22,29 @@ double coverage(int x, int y, double cx, double cy, double radius) {
 } // namespace
 
 void drawDisc(BitmapData& target, double centerX, double centerY, double radius, std::uint32_t argb) {
+    drawDisc(target, {0, 0, target.width(), target.height()}, centerX, centerY, radius, argb);
+}
+
+void drawDisc(BitmapData& target, const Rect& area, double centerX, double centerY, double radius,
+              std::uint32_t argb) {
     if (!(radius > 0) || pixel::alpha(argb) == 0)
         return;
-    const int x0 = static_cast<int>(std::max(std::floor(centerX - radius), 0.0));
-    const int y0 = static_cast<int>(std::max(std::floor(centerY - radius), 0.0));
-    const int x1 = static_cast<int>(std::min(std::ceil(centerX + radius), double(target.width())));
-    const int y1 = static_cast<int>(std::min(std::ceil(centerY + radius), double(target.height())));
+    const int x0 = static_cast<int>(std::max(std::floor(centerX - radius), double(area.x)));
+    const int y0 = static_cast<int>(std::max(std::floor(centerY - radius), double(area.y)));
+    const int x1 = static_cast<int>(std::min(std::ceil(centerX + radius), double(area.right())));
+    const int y1 = static_cast<int>(std::min(std::ceil(centerY + radius), double(area.bottom())));
     const double colorAlpha = pixel::alpha(argb) / 255.0;
     const double red = pixel::red(argb);
     const double green = pixel::green(argb);
     const double blue = pixel::blue(argb);
     const std::uint32_t alphaFloor = pixel::alphaFloor(target.transparent());
     for (int y = y0; y < y1; ++y) {
-        std::uint32_t* out = target.row(y);
+        std::uint32_t* out = target.row(y - area.y);
         for (int x = x0; x < x1; ++x) {
             const double c = coverage(x, y, centerX, centerY, radius);
+            std::uint32_t& p = out[x - area.x];
             if (c > 0)
-                out[x] = pixel::sourceOver(out[x], red, green, blue, c * colorAlpha) | alphaFloor;
+                p = pixel::sourceOver(p, red, green, blue, c * colorAlpha) | alphaFloor;
         }
     }
     target.markChanged();

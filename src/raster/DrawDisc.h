@@ -1,6 +1,7 @@
 #pragma once
 
 #include "raster/BitmapData.h"
+#include "raster/Rect.h"
 
 #include <cstdint>
 
@@ -14,5 +15,10 @@ namespace raster {
 // centre to the disc's centre, but at least 1/255, so every pixel the disc touches at all gets a
 // visible alpha. The colour's alpha is multiplied by the coverage.
 void drawDisc(BitmapData& target, double centerX, double centerY, double radius, std::uint32_t argb);
+// The same for a target that holds only `area` of the picture (its size is the area's): the
+// disc is worked out in the picture's coordinates, exactly as on a target of the whole picture,
+// and only the pixels inside the area are drawn.
+void drawDisc(BitmapData& target, const Rect& area, double centerX, double centerY, double radius,
+              std::uint32_t argb);
 
 } // namespace raster

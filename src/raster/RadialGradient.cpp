@@ -1,5 +1,6 @@
 #include "raster/RadialGradient.h"
 
+#include "raster/CopyRows.h"
 #include "raster/Pixel.h"
 #include "raster/ThreadPool.h"
 #include "raster/VectorClones.h"
@@ -185,15 +186,34 @@ RadialGradient::RadialGradient(std::vector<GradientStop> stops, const AffineTran
     : stops_(std::move(stops)), transform_(transform) {}
 
 void RadialGradient::paint(BitmapData& target) const {
+    paintRows(target, nullptr);
+}
+
+void RadialGradient::paint(BitmapData& target, const BitmapData& source) const {
+    if (&target == &source)
+        return paintRows(target, nullptr);
+    paintRows(target, &source);
+}
+
+void RadialGradient::paintRows(BitmapData& target, const BitmapData* source) const {
     const auto inverse = transform_.inverted();
-    if (stops_.empty() || !inverse)
+    if (stops_.empty() || !inverse) {
+        if (source)
+            target.copyPixels(*source);
         return;
+    }
     const std::uint32_t alphaFloor = pixel::alphaFloor(target.transparent());
     const int width = target.width();
+    const auto copyRow = [&](int y) {
+        if (source)
+            raster::copyRow(target.row(y), source->row(y), width, !target.transparent());
+    };
     if (stops_.size() != 2) {
         ThreadPool::forRows(target.height(), width, [&](int first, int last) {
-            for (int y = first; y < last; ++y)
+            for (int y = first; y < last; ++y) {
+                copyRow(y);
                 paintRowOfStops(target.row(y), width, y + 0.5, *inverse, stops_, alphaFloor);
+            }
         });
         target.markChanged();
         return;
@@ -217,6 +237,7 @@ void RadialGradient::paint(BitmapData& target) const {
     };
     ThreadPool::forRows(target.height(), width, [&](int first, int last) {
         for (int y = first; y < last; ++y) {
+            copyRow(y);
             std::uint32_t* row = target.row(y);
             const double cy = y + 0.5;
             const Span near = columnsWithin(*inverse, cy, width, end, false);

@@ -35,8 +35,13 @@ public:
     // pixel centres, no smoothing), each result rounded to the nearest level. Without stops, or
     // with a transform that has no inverse, nothing changes.
     void paint(BitmapData& target) const;
+    // The same over source, written into target (of source's size) in one pass: each row is
+    // copied from source and composited while it is at hand, as copyPixels then paint would.
+    void paint(BitmapData& target, const BitmapData& source) const;
 
 private:
+    void paintRows(BitmapData& target, const BitmapData* source) const;
+
     std::vector<GradientStop> stops_;
     AffineTransform transform_;
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace raster {
 namespace {
@@ -129,6 +130,37 @@ INSTANTIATE_TEST_SUITE_P(
                     {0x000000, 1, 30},
                     AffineTransform::translation(-150, 500)}),
     [](const auto& info) { return info.param.name; });
+
+// Painting from a source in one pass must give what copyPixels and then painting in place
+// give, on every path: two stops and its shortcuts, other stop counts, a transform with no
+// inverse, and an opaque target taking a transparent source.
+TEST(RadialGradient, PaintedFromASourceAsOverACopyOfIt) {
+    const AffineTransform centred = AffineTransform::translation(320, 210);
+    const struct {
+        const char* name;
+        std::vector<GradientStop> stops;
+        AffineTransform transform;
+        bool opaqueTarget;
+    } cases[] = {
+        {"two stops", {{0, 0, 60}, {0, 0.5, 90}}, centred, false},
+        {"two stops on an opaque target", {{0, 0, 60}, {0, 0.5, 90}}, centred, true},
+        {"three stops", {{0x3080F0, 0.3, 40}, {0xF02010, 0.9, 70}, {0, 0.2, 200}}, centred, true},
+        {"one stop", {{0x204060, 0.4, 0}}, centred, false},
+        {"no inverse", {{0, 0, 60}, {0, 0.5, 90}}, AffineTransform::scaling(0, 1), true},
+        {"no stops", {}, centred, false},
+    };
+    const auto source = fixtures::noiseBitmap(640, 420, 13, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RadialGradient gradient(c.stops, c.transform);
+        BitmapData expected(640, 420, !c.opaqueTarget);
+        expected.copyPixels(*source);
+        gradient.paint(expected);
+        BitmapData painted(640, 420, !c.opaqueTarget, 0xFF123456u);
+        gradient.paint(painted, *source);
+        EXPECT_TRUE(fixtures::samePixels(painted, expected));
+    }
+}
 
 } // namespace
 } // namespace raster

@@ -14,6 +14,7 @@
 #include "picture/tools/Sharpness.h"
 #include "picture/tools/VignetteTone.h"
 #include "picture/tools/VintageTone.h"
+#include "raster/CopyRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,19 +59,31 @@ struct StepReplay {
 
     // A copy of the picture, made in the spare bitmap where it fits: its pages are mapped
     // already, where a fresh picture-size copy faults them in one by one.
-    BitmapPtr copyOf() const {
-        if (spare && *spare && (*spare)->width() == picture->width() &&
-            (*spare)->height() == picture->height() && (*spare)->transparent() == picture->transparent()) {
+    BitmapPtr copyOf() const { return copyOf(*picture); }
+
+    BitmapPtr copyOf(const raster::BitmapData& source) const {
+        if (spare && *spare && (*spare)->width() == source.width() && (*spare)->height() == source.height() &&
+            (*spare)->transparent() == source.transparent()) {
             BitmapPtr copy = std::move(*spare);
-            copy->copyPixels(*picture);
+            raster::copyRows(*copy, source);
             return copy;
         }
-        return picture->clone();
+        return source.clone();
+    }
+
+    // A bitmap of the picture's size for a step that writes every pixel of it from the picture
+    // without reading it first: the spare one as it is, or a new one left unset. Either spares
+    // the copy that the dialog's working copy starts as, which such a step overwrites whole.
+    BitmapPtr overwritable() const {
+        if (spare && *spare && (*spare)->width() == picture->width() &&
+            (*spare)->height() == picture->height() && (*spare)->transparent() == picture->transparent())
+            return std::move(*spare);
+        return raster::BitmapData::forOverwrite(picture->width(), picture->height(), picture->transparent());
     }
 
     BitmapPtr operator()(const ImportSharpeningStep& step) const {
-        BitmapPtr result = copyOf();
-        tools::ImportScaling::sharpen(*result, step.originalScale, scale.size());
+        BitmapPtr result = overwritable();
+        tools::ImportScaling::sharpen(*result, *picture, step.originalScale, scale.size());
         return result;
     }
 
@@ -89,10 +102,12 @@ struct StepReplay {
         for (const EffectToggle& toggle : step.toggles) {
             if (!tools::Effects::isLabel(toggle.effect))
                 continue;
+            // Where the picture is the replay's own, the spare one holds the copy: a third
+            // picture-size bitmap would raise the replay's peak by a whole picture.
             if (!before)
-                before = working->clone();
+                before = copyOf(*working);
             else
-                before->copyPixels(*working);
+                raster::copyRows(*before, *working);
             tools::Effects::applyOnTop(toggle.effect, *working, *before, scale.size());
         }
         return working;
@@ -121,9 +136,9 @@ struct StepReplay {
 
     // A dialog whose sliders never moved never previews, and hands over its untouched copy.
     BitmapPtr operator()(const BrightnessStep& step) const {
-        BitmapPtr result = copyOf();
         if (!step.brightness && !step.contrast)
-            return result;
+            return copyOf();
+        BitmapPtr result = overwritable();
         std::optional<double> brightness;
         if (step.brightness)
             brightness = tools::BrightnessContrast::brightnessAt(*step.brightness);
@@ -135,9 +150,9 @@ struct StepReplay {
     }
 
     BitmapPtr operator()(const ColorStep& step) const {
-        BitmapPtr result = copyOf();
         if (!step.saturation && !step.hue)
-            return result;
+            return copyOf();
+        BitmapPtr result = overwritable();
         std::optional<double> saturation;
         if (step.saturation)
             saturation = tools::SaturationHue::saturationAt(*step.saturation);
@@ -149,9 +164,7 @@ struct StepReplay {
     }
 
     BitmapPtr operator()(const RedEyeStep& step) const {
-        const BitmapPtr mask = tools::RedEyeCorrection::renderMask(picture->width(), picture->height(),
-                                                                   scaledMarks(step.marks, scale));
-        return tools::RedEyeCorrection::correct(*picture, *mask);
+        return tools::RedEyeCorrection::correct(*picture, scaledMarks(step.marks, scale));
     }
 
     BitmapPtr operator()(const BlemishStep& step) const {
@@ -161,33 +174,33 @@ struct StepReplay {
     }
 
     BitmapPtr operator()(const SharpnessStep& step) const {
-        BitmapPtr result = copyOf();
+        BitmapPtr result = overwritable();
         tools::Sharpness::apply(*result, *picture, tools::Sharpness::sharpnessAt(step.position),
                                 step.displayedWidth, step.displayedHeight, scale.size());
         return result;
     }
 
     BitmapPtr operator()(const VintageStep& step) const {
-        BitmapPtr result = copyOf();
+        BitmapPtr result = overwritable();
         tools::VintageTone(step.grainSeed)
             .apply(*result, *picture, step.age, step.vignette, step.grain, scale.size());
         return result;
     }
 
     BitmapPtr operator()(const VignetteStep& step) const {
-        BitmapPtr result = copyOf();
+        BitmapPtr result = overwritable();
         tools::VignetteTone::apply(*result, *picture, step.inner, step.outer, step.strength, scale.size());
         return result;
     }
 
     BitmapPtr operator()(const SepiaStep& step) const {
-        BitmapPtr result = copyOf();
+        BitmapPtr result = overwritable();
         tools::SepiaTone::apply(*result, *picture, step.color, step.contrast, step.offset);
         return result;
     }
 
     BitmapPtr operator()(const ChannelsStep& step) const {
-        BitmapPtr result = copyOf();
+        BitmapPtr result = overwritable();
         const std::array<int, 3> masks = tools::ColorChannels::masksOf(step.toggles);
         tools::ColorChannels::apply(*result, *picture, masks[0], masks[1], masks[2]);
         return result;

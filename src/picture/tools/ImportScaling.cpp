@@ -15,7 +15,12 @@ double ImportScaling::scaleFor(int width, int height, int maxPx) {
 }
 
 void ImportScaling::sharpen(raster::BitmapData& photo, double originalScale, double strengthScale) {
-    raster::SharpenFilter(sharpenStrength(originalScale) * strengthScale).apply(photo);
+    sharpen(photo, photo, originalScale, strengthScale);
+}
+
+void ImportScaling::sharpen(raster::BitmapData& target, const raster::BitmapData& source,
+                            double originalScale, double strengthScale) {
+    raster::SharpenFilter(sharpenStrength(originalScale) * strengthScale).apply(target, source);
 }
 
 } // namespace tools

@@ -22,6 +22,9 @@ public:
     // strength: it is how many times larger the photo is than the imported bitmap, so a copy at
     // the photo's full size (strengthScale = originalScale) gets 10, as an unshrunk photo does.
     static void sharpen(raster::BitmapData& photo, double originalScale, double strengthScale = 1);
+    // The same sharpening of source written into target (of its size), whose pixels it never reads.
+    static void sharpen(raster::BitmapData& target, const raster::BitmapData& source, double originalScale,
+                        double strengthScale);
 };
 
 } // namespace tools

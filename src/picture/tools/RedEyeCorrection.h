@@ -2,6 +2,7 @@
 
 #include "picture/utils/CircleMark.h"
 #include "raster/BitmapData.h"
+#include "raster/Rect.h"
 
 #include <vector>
 
@@ -21,8 +22,18 @@ public:
     // down; green, blue and alpha stay. A pixel with no green or blue counts as red when R > 0.
     // The mask has the picture's size; the picture itself is not written.
     static raster::BitmapPtr correct(const raster::BitmapData& picture, const raster::BitmapData& mask);
+    // New: the same as correct(picture, renderMask(picture's size, marks)), byte for byte, with
+    // a mask drawn only over the box the marks touch: a camera-size picture needs no mask of its
+    // size for two eyes.
+    static raster::BitmapPtr correct(const raster::BitmapData& picture,
+                                     const std::vector<utils::CircleMark>& marks);
 
 private:
+    // The smallest box of the width × height picture that holds every pixel a mark's disc
+    // touches; empty when none does.
+    static raster::Rect markedArea(int width, int height, const std::vector<utils::CircleMark>& marks);
+    // New: the mask of the marks over `area` of the picture (the area's size).
+    static raster::BitmapPtr maskOver(const raster::Rect& area, const std::vector<utils::CircleMark>& marks);
     static std::uint32_t corrected(std::uint32_t pixel);
 };
 

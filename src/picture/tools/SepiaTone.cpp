@@ -6,10 +6,7 @@ namespace tools {
 
 void SepiaTone::apply(raster::BitmapData& target, const raster::BitmapData& source, double color,
                       double contrast, double offset) {
-    target.lock();
-    target.copyPixels(source);
-    utils::ImageProcessing::sepia(target, static_cast<int>(color * 60), contrast, -50 + offset * 100);
-    target.unlock();
+    utils::ImageProcessing::sepia(target, source, static_cast<int>(color * 60), contrast, -50 + offset * 100);
 }
 
 } // namespace tools

@@ -6,11 +6,8 @@ namespace tools {
 
 void VignetteTone::apply(raster::BitmapData& target, const raster::BitmapData& source, double inner,
                          double outer, double strength, double scale) {
-    target.lock();
-    target.copyPixels(source);
-    utils::ImageProcessing::vignette(target, 0x000000, 0x000000, 0, strength, static_cast<int>(inner * 100),
-                                     100 + outer * 155, scale);
-    target.unlock();
+    utils::ImageProcessing::vignette(target, source, 0x000000, 0x000000, 0, strength,
+                                     static_cast<int>(inner * 100), 100 + outer * 155, scale);
 }
 
 } // namespace tools

@@ -11,6 +11,7 @@
 #include "picture/utils/FilmGrain.h"
 #include "raster/DrawBitmap.h"
 #include "raster/RadialGradient.h"
+#include "raster/ThreadPool.h"
 
 #include <algorithm>
 #include <utility>
@@ -86,12 +87,17 @@ void ImageProcessing::popPurple(BitmapData& target, const BitmapData& source) {
 }
 
 void ImageProcessing::sepia(BitmapData& bitmap, int redOffset, double weight, double greenOffset) {
+    sepia(bitmap, bitmap, redOffset, weight, greenOffset);
+}
+
+void ImageProcessing::sepia(BitmapData& target, const BitmapData& source, int redOffset, double weight,
+                            double greenOffset) {
     const double own = weight + 0.01;
     const raster::ColorMatrixFilter filter({own,    weight, weight, 0, double(redOffset), //
                                             weight, own,    weight, 0, greenOffset,       //
                                             weight, weight, own,    0, 0,                 //
                                             0,      0,      0,      1, 0});
-    filter.apply(bitmap);
+    filter.apply(target, source);
 }
 
 void ImageProcessing::emboss(BitmapData& bitmap) {
@@ -117,16 +123,30 @@ void ImageProcessing::vintageColor(BitmapData& target, const BitmapData& source,
     matrix.filter().apply(target, source);
 }
 
-void ImageProcessing::vignette(BitmapData& bitmap, std::uint32_t color0, std::uint32_t color1, double alpha0,
-                               double alpha1, double ratio0, double ratio1, double scale) {
-    // Centred but never fitted: the outer circle keeps its 819.2-pixel radius on any picture the
-    // look is chosen on, and grows only with a picture made larger than that one. A scale of 1
-    // multiplies by 1 and adds 0, so the transform is exactly the plain centring.
+namespace {
+
+// Centred but never fitted: the outer circle keeps its 819.2-pixel radius on any picture the look
+// is chosen on, and grows only with a picture made larger than that one. A scale of 1 multiplies
+// by 1 and adds 0, so the transform is exactly the plain centring.
+raster::RadialGradient vignetteOn(const BitmapData& bitmap, std::uint32_t color0, std::uint32_t color1,
+                                  double alpha0, double alpha1, double ratio0, double ratio1, double scale) {
     const auto place =
         raster::AffineTransform::scaling(scale, scale)
             .then(raster::AffineTransform::translation(bitmap.width() / 2.0, bitmap.height() / 2.0));
-    const raster::RadialGradient gradient({{color0, alpha0, ratio0}, {color1, alpha1, ratio1}}, place);
-    gradient.paint(bitmap);
+    return raster::RadialGradient({{color0, alpha0, ratio0}, {color1, alpha1, ratio1}}, place);
+}
+
+} // namespace
+
+void ImageProcessing::vignette(BitmapData& bitmap, std::uint32_t color0, std::uint32_t color1, double alpha0,
+                               double alpha1, double ratio0, double ratio1, double scale) {
+    vignetteOn(bitmap, color0, color1, alpha0, alpha1, ratio0, ratio1, scale).paint(bitmap);
+}
+
+void ImageProcessing::vignette(BitmapData& target, const BitmapData& source, std::uint32_t color0,
+                               std::uint32_t color1, double alpha0, double alpha1, double ratio0,
+                               double ratio1, double scale) {
+    vignetteOn(source, color0, color1, alpha0, alpha1, ratio0, ratio1, scale).paint(target, source);
 }
 
 void ImageProcessing::vintage(BitmapData& bitmap, double age, double vignetteStrength, double grain,
@@ -194,13 +214,18 @@ void ImageProcessing::flipBitmap(BitmapData& bitmap, bool flip, bool mirror) {
         return;
     const int width = bitmap.width();
     const int height = bitmap.height();
+    // Each pair of rows, and each row, is its own work, so the workers share them.
     if (flip) {
-        for (int y = 0; y < height / 2; ++y)
-            std::swap_ranges(bitmap.row(y), bitmap.row(y) + width, bitmap.row(height - 1 - y));
+        raster::ThreadPool::forRows(height / 2, width, [&](int first, int end) {
+            for (int y = first; y < end; ++y)
+                std::swap_ranges(bitmap.row(y), bitmap.row(y) + width, bitmap.row(height - 1 - y));
+        });
     }
     if (mirror) {
-        for (int y = 0; y < height; ++y)
-            std::reverse(bitmap.row(y), bitmap.row(y) + width);
+        raster::ThreadPool::forRows(height, width, [&](int first, int end) {
+            for (int y = first; y < end; ++y)
+                std::reverse(bitmap.row(y), bitmap.row(y) + width);
+        });
     }
     bitmap.markChanged();
 }

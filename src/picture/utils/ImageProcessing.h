@@ -33,6 +33,9 @@ public:
     // then red gains redOffset and green gains greenOffset levels.
     static void sepia(raster::BitmapData& bitmap, int redOffset, double weight = 0.33,
                       double greenOffset = 20);
+    // The same tone of source written into target (of its size), in one pass.
+    static void sepia(raster::BitmapData& target, const raster::BitmapData& source, int redOffset,
+                      double weight, double greenOffset);
 
     // In place, through the channel-image filters; the bitmap comes out fully opaque.
     static void emboss(raster::BitmapData& bitmap);         // 3 × 3 relief, divisor 2.2
@@ -56,6 +59,10 @@ public:
     static void vignette(raster::BitmapData& bitmap, std::uint32_t color0 = 0x000000,
                          std::uint32_t color1 = 0x000000, double alpha0 = 0, double alpha1 = VIGNETTE_ALPHA1,
                          double ratio0 = VIGNETTE_RATIO0, double ratio1 = VIGNETTE_RATIO1, double scale = 1);
+    // The same vignette over source, written into target (of source's size) in one pass.
+    static void vignette(raster::BitmapData& target, const raster::BitmapData& source, std::uint32_t color0,
+                         std::uint32_t color1, double alpha0, double alpha1, double ratio0, double ratio1,
+                         double scale);
 
     // In place: the aged look, the three steps below with the library's own grain; scale as for
     // vignette.

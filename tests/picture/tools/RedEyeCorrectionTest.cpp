@@ -57,6 +57,36 @@ TEST(RedEyeCorrectionTest, TheMaskIncludesEveryPixelTheDiscTouches) {
         EXPECT_EQ(mask->getPixel(x, y), 0u) << x << "," << y;
 }
 
+// The marks alone, with a mask only over the box they touch, must give what the full-size mask
+// gives: every pixel a disc touches at its edge, marks partly or wholly off the picture, at
+// fractional positions, overlapping, or of no size.
+TEST(RedEyeCorrectionTest, TheMarksAloneCorrectAsTheFullMaskDoes) {
+    const struct {
+        const char* name;
+        std::vector<utils::CircleMark> marks;
+    } cases[] = {
+        {"inside", {{10.3, 7.6, 9.7, 9.7}}},
+        {"off every edge", {{-4.2, 11, 9, 9}, {55.5, 20.25, 13, 13}, {25, -6.5, 8.8, 8.8}, {30, 36.1, 7, 7}}},
+        {"overlapping", {{12, 12, 10, 10}, {16.5, 14.5, 10, 10}}},
+        {"far apart", {{1.5, 1.5, 3, 3}, {52.75, 33.25, 4.5, 4.5}}},
+        {"wholly off", {{-20, 5, 10, 10}, {5, 60, 10, 10}}},
+        {"of no size", {{20, 20, 0, 0}}},
+        {"none", {}},
+    };
+    const auto picture = noiseBitmap(61, 40, 7);
+    // Red enough in places for the correction to show.
+    for (int y = 0; y < picture->height(); ++y)
+        for (int x = 0; x < picture->width(); ++x)
+            if ((x + y) % 3 == 0)
+                picture->setPixel(x, y, (picture->getPixel(x, y) & 0xFFFF0000u) | 0x00001010u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto mask = RedEyeCorrection::renderMask(picture->width(), picture->height(), c.marks);
+        EXPECT_TRUE(samePixels(*RedEyeCorrection::correct(*picture, c.marks),
+                               *RedEyeCorrection::correct(*picture, *mask)));
+    }
+}
+
 TEST(RedEyeCorrectionTest, ThePictureOnDisplayIsNotWritten) {
     const auto picture = flat(4, 4, rgb(250, 10, 10));
     const auto mask = RedEyeCorrection::renderMask(4, 4, {{0, 0, 4, 4}});

@@ -1,4 +1,5 @@
 #include "picture/utils/ImageProcessing.h"
+#include "raster/ThreadPool.h"
 #include "support/PixelHelpers.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,27 @@ TEST(FlipTest, FlipMovesRowsAndMirrorMovesColumns) {
     auto mirrored = bitmapOf(3, 2, {1, 2, 3, 4, 5, 6});
     ImageProcessing::flipBitmap(mirrored, false, true);
     EXPECT_EQ(pixelsOf(mirrored), (std::vector<std::uint32_t>{3, 2, 1, 6, 5, 4}));
+}
+
+// Large enough for the workers to share the rows, with an odd height whose middle row stays.
+TEST(FlipTest, ALargePictureMovesEveryPixelWhereverTheRowsAreShared) {
+    const auto source = noiseBitmap(640, 301, 3);
+    for (int threads : {1, 4}) {
+        raster::ThreadPool::setThreadCount(threads);
+        for (const auto& [flip, mirror] :
+             {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads, flip " << flip << ", mirror " << mirror);
+            const auto moved = source->clone();
+            ImageProcessing::flipBitmap(*moved, flip, mirror);
+            bool same = true;
+            for (int y = 0; y < 301; ++y)
+                for (int x = 0; x < 640; ++x)
+                    same = same && moved->getPixel(x, y) ==
+                                       source->getPixel(mirror ? 639 - x : x, flip ? 300 - y : y);
+            EXPECT_TRUE(same);
+        }
+    }
+    raster::ThreadPool::setThreadCount(0);
 }
 
 TEST(FlipTest, NeitherFlagLeavesThePictureAndTwoFlipsUndoEachOther) {

@@ -1,5 +1,7 @@
 #include "platform/services/photo/JpegDecoder.h"
 
+#include "platform/services/photo/JpegBands.h"
+
 #include <algorithm>
 #include <bit>
 #include <csetjmp>
@@ -269,6 +271,10 @@ bool JpegDecoder::decodeRows() {
     state.bitmap = std::make_shared<raster::BitmapData>(static_cast<int>(state.info.output_width),
                                                         static_cast<int>(state.info.output_height));
     raster::BitmapData& bitmap = *state.bitmap;
+    // Bands that fail leave the decode below to start from the first row as if none had run,
+    // with its own handling of damaged data.
+    if (JpegBands::suit(state.info) && JpegBands::decode(state.bytes, state.info, bitmap))
+        return true;
     JSAMPROW rows[ROWS_PER_CALL];
     while (state.info.output_scanline < state.info.output_height) {
         const int first = static_cast<int>(state.info.output_scanline);

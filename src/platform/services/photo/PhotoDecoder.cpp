@@ -138,6 +138,10 @@ DecodedPhoto PhotoDecoder::decodeAtScale(const QString& path, double scale) {
     return decodeFile(path, {std::nullopt, scale, true});
 }
 
+DecodedPhoto PhotoDecoder::decodeAtScale(const QByteArray& bytes, double scale) {
+    return decodeBytes(bytes, {std::nullopt, scale, true});
+}
+
 DecodedPhoto PhotoDecoder::decodeAsStored(const QString& path) {
     return decodeFile(path, {std::nullopt, 1, false});
 }

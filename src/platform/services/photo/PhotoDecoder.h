@@ -31,6 +31,7 @@ public:
     // The same photo for a save at full quality: decoded at the smallest JPEG scale that covers
     // `scale` times its stored size (at most 1), so that takeUpright() gives it at that scale.
     static DecodedPhoto decodeAtScale(const QString& path, double scale);
+    static DecodedPhoto decodeAtScale(const QByteArray& bytes, double scale);
     // The picture as stored, under the same rules: full size, scale 1 and orientation 1 whatever
     // the EXIF data says, so takeUpright() gives the stored pixels. For programs that work on
     // the file's own pixels. A HEIF's turns are part of its picture, so they are still applied.

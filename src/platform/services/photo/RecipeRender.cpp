@@ -4,14 +4,18 @@
 #include "picture/tools/Crop.h"
 #include "picture/tools/ExportScaling.h"
 #include "platform/services/photo/PhotoDecoder.h"
+#include "platform/services/photo/PhotoFile.h"
 #include "platform/services/photo/SourceFileFacts.h"
 #include "raster/ResampleBilinear.h"
 
+#include <QFileInfo>
 #include <QString>
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <new>
+#include <system_error>
 
 namespace platform::services {
 
@@ -59,9 +63,26 @@ double RecipeRender::replayFactor(const recipe::Import& import, int currentWidth
 
 raster::BitmapPtr RecipeRender::fromOriginal(const recipe::Recipe& recipe, double factor) {
     const recipe::Import& import = recipe.import;
-    DecodedPhoto decoded =
-        PhotoDecoder::decodeAtScale(QString::fromStdString(import.file->path), factor / import.originalScale);
-    if (!decoded.isValid() || decoded.orientation() != import.orientation)
+    const QString path = QString::fromStdString(import.file->path);
+    // Size and time first: a changed file is told without reading it.
+    if (!SourceFileFacts::sameSizeAndTime(*import.file, QFileInfo(path)))
+        return nullptr;
+    // Read once: the bytes decoded are the very bytes whose SHA-1 is checked, which is worked out
+    // on a thread of its own meanwhile, so the check costs the save no time of its own.
+    const PhotoFile file = PhotoFile::read(path);
+    if (!file.isValid())
+        return nullptr;
+    const QByteArray& bytes = file.bytes();
+    const auto check = [&] { return SourceFileFacts::sameBytes(*import.file, bytes); };
+    std::future<bool> sameBytes;
+    try {
+        sameBytes = std::async(std::launch::async, check);
+    } catch (const std::system_error&) {
+        // No thread to spare: checked after the decode instead.
+        sameBytes = std::async(std::launch::deferred, check);
+    }
+    DecodedPhoto decoded = PhotoDecoder::decodeAtScale(bytes, factor / import.originalScale);
+    if (!sameBytes.get() || !decoded.isValid() || decoded.orientation() != import.orientation)
         return nullptr;
     raster::BitmapPtr upright = decoded.takeUpright();
     if (!upright)
@@ -84,7 +105,7 @@ RecipeRender::Result RecipeRender::forSave(const std::optional<recipe::Recipe>& 
         const double factor = replayFactor(import, current->width(), current->height(), width, height);
         if (factor <= SAME_SIZE)
             return editedCopy(Source::Best);
-        if (!import.file || !SourceFileFacts::unchanged(*import.file))
+        if (!import.file)
             return editedCopy(Source::OriginalMissing);
         raster::BitmapPtr rendered;
         try {

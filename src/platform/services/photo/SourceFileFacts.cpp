@@ -29,13 +29,21 @@ recipe::SourceFile SourceFileFacts::make(const QString& path, qint64 size, const
 
 bool SourceFileFacts::unchanged(const recipe::SourceFile& facts) {
     const QString path = QString::fromStdString(facts.path);
-    const QFileInfo info(path);
     // Size and time first: a changed file is told without reading it.
-    if (!info.isFile() || info.size() != facts.size ||
-        info.lastModified().toMSecsSinceEpoch() != facts.modified)
+    if (!sameSizeAndTime(facts, QFileInfo(path)))
         return false;
     const std::optional<recipe::SourceFile> now = read(path);
     return now && now->sha1 == facts.sha1;
+}
+
+bool SourceFileFacts::sameSizeAndTime(const recipe::SourceFile& facts, const QFileInfo& info) {
+    return info.isFile() && info.size() == facts.size &&
+           info.lastModified().toMSecsSinceEpoch() == facts.modified;
+}
+
+bool SourceFileFacts::sameBytes(const recipe::SourceFile& facts, const QByteArray& bytes) {
+    return bytes.size() == facts.size &&
+           QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().toStdString() == facts.sha1;
 }
 
 } // namespace platform::services

@@ -22,6 +22,10 @@ public:
     static recipe::SourceFile of(const QString& path, const QFileInfo& info, const QByteArray& bytes);
     // Whether the file at facts.path is still the one the facts were taken from.
     static bool unchanged(const recipe::SourceFile& facts);
+    // The two halves of that: the size and time info tells, which costs no read, and the
+    // SHA-1 of the bytes read from the file.
+    static bool sameSizeAndTime(const recipe::SourceFile& facts, const QFileInfo& info);
+    static bool sameBytes(const recipe::SourceFile& facts, const QByteArray& bytes);
 
 private:
     static recipe::SourceFile make(const QString& path, qint64 size, const QFileInfo& info,

@@ -15,7 +15,8 @@
 namespace jpeg_fixtures {
 
 // JPEG files written with libjpeg itself, for what Qt's writer cannot make: CMYK and YCCK
-// files, and progressive files with a scan script of the test's own.
+// files, progressive files with a scan script of the test's own, other chroma sampling and
+// restart markers.
 
 struct JpegOptions {
     // How the file stores the picture: JCS_YCbCr, or JCS_CMYK / JCS_YCCK for four channels.
@@ -27,6 +28,11 @@ struct JpegOptions {
     int quality = 90;
     // An ICC profile for APP2 segments, when not empty.
     QByteArray icc;
+    // The luma's sampling factors of a YCbCr file against the chroma's 1 × 1: 2 × 2 is 4:2:0.
+    int lumaHorizontal = 2;
+    int lumaVertical = 2;
+    // A restart marker after every this many rows of blocks; 0 writes none.
+    int restartRows = 0;
 };
 
 inline JpegOptions storedAs(J_COLOR_SPACE space) {
@@ -74,6 +80,11 @@ inline QByteArray writeJpeg(const QImage& image, const JpegOptions& options = {}
     jpeg_set_defaults(&info);
     jpeg_set_colorspace(&info, options.stored);
     jpeg_set_quality(&info, options.quality, TRUE);
+    if (options.stored == JCS_YCbCr) {
+        info.comp_info[0].h_samp_factor = options.lumaHorizontal;
+        info.comp_info[0].v_samp_factor = options.lumaVertical;
+    }
+    info.restart_in_rows = options.restartRows;
     if (options.simpleProgression)
         jpeg_simple_progression(&info);
     if (!options.scans.empty()) {

@@ -5,8 +5,10 @@
 #include "platform/services/photo/PhotoDecoder.h"
 #include "platform/services/photo/SourceFileFacts.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -118,6 +120,27 @@ TEST_F(RecipeRenderTest, WhereTheOriginalCannotServeTheEditedCopyIsSavedAndSaysW
         {std::nullopt, recipe_.import.width, recipe_.import.height, 1, recipe_.import.originalScale}, {}};
     EXPECT_EQ(RecipeRender::forSave(withoutFile, current, 2400, 1600).source,
               RecipeRender::Source::OriginalMissing);
+    // Other bytes under the same size and time: only the SHA-1 tells. Bytes past the PNG's end
+    // are no part of the picture, so the changed file still decodes as before.
+    {
+        QFile file(path_);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(photo_fixtures::encode(lines(2400, 1600), "png") + QByteArray(16, 'a'));
+        file.close();
+        recipe::Recipe padded = recipe_;
+        padded.import.file = SourceFileFacts::read(path_);
+        ASSERT_EQ(RecipeRender::forSave(padded, current, 2400, 1600).source, RecipeRender::Source::Best);
+        const QDateTime modified = QFileInfo(path_).lastModified();
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(file.size() - 1);
+        file.write("b");
+        ASSERT_TRUE(file.flush());
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        file.close();
+        ASSERT_EQ(QFileInfo(path_).lastModified(), modified);
+        EXPECT_EQ(RecipeRender::forSave(padded, current, 2400, 1600).source,
+                  RecipeRender::Source::OriginalMissing);
+    }
     changeFile();
     const RecipeRender::Result changed = RecipeRender::forSave(recipe_, current, 2400, 1600);
     EXPECT_EQ(changed.source, RecipeRender::Source::OriginalMissing);
