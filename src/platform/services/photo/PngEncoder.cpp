@@ -1,13 +1,18 @@
 #include "platform/services/photo/PngEncoder.h"
 
+#include "platform/services/photo/PngImageData.h"
+
 #include <png.h>
 
-#include <bit>
+#include <algorithm>
 #include <new>
 
 namespace platform::services {
 
 namespace {
+
+// IDAT chunks of at most this size: any reader takes them, and the file pays 12 bytes a chunk.
+constexpr qsizetype IDAT_BYTES = qsizetype{1} << 20;
 
 // libpng reports a fault by calling this, which must not return; its messages are not shown,
 // a failed encoding is reported by the caller.
@@ -32,27 +37,12 @@ void appendToBuffer(png_structp png, png_bytep data, size_t length) {
 
 void flushNothing(png_structp) {}
 
-// The rows are handed to libpng as the bitmap holds them, 0xAARRGGBB words, and libpng turns
-// their bytes into RGB or RGBA order on the way out.
-void setPixelLayout(png_structp png, bool opaque) {
-    if constexpr (std::endian::native == std::endian::little) {
-        png_set_bgr(png);
-        if (opaque)
-            png_set_filler(png, 0, PNG_FILLER_AFTER);
-    } else {
-        if (opaque)
-            png_set_filler(png, 0, PNG_FILLER_BEFORE);
-        else
-            png_set_swap_alpha(png);
-    }
-}
-
 // Everything libpng may long-jump out of, in a frame that holds no object with a destructor.
 bool writeImage(png_structp png, png_infop info, const raster::BitmapData& bitmap, bool opaque,
-                const PngEncoder::Options& options, std::vector<png_text>& texts) {
+                const QByteArray& imageData, std::vector<png_text>& texts,
+                const PngEncoder::Options& options) {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_set_compression_level(png, options.compressionLevel);
     png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.width()),
                  static_cast<png_uint_32>(bitmap.height()), 8,
                  opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
@@ -64,12 +54,16 @@ bool writeImage(png_structp png, png_infop info, const raster::BitmapData& bitma
     if (!texts.empty())
         png_set_text(png, info, texts.data(), static_cast<int>(texts.size()));
     png_write_info(png, info);
-    setPixelLayout(png, opaque);
-    for (int y = 0; y < bitmap.height(); ++y)
-        png_write_row(png, reinterpret_cast<png_const_bytep>(bitmap.row(y)));
-    // Without the info: libpng 1.6.39 writes an eXIf chunk it was given a second time, after the
-    // image data, where readers take it for another photo's.
-    png_write_end(png, nullptr);
+    // The image data is compressed on every core (PngImageData) and written as chunks of our own;
+    // libpng's row writer would deflate it on one thread. IEND follows it at once, so libpng's
+    // end of file, which would write an eXIf chunk it was given a second time, is never called.
+    for (qsizetype at = 0; at < imageData.size(); at += IDAT_BYTES) {
+        const qsizetype length = std::min<qsizetype>(IDAT_BYTES, imageData.size() - at);
+        png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"),
+                        reinterpret_cast<png_const_bytep>(imageData.constData() + at),
+                        static_cast<size_t>(length));
+    }
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
     return true;
 }
 
@@ -97,8 +91,13 @@ QByteArray PngEncoder::encode(const raster::BitmapData& bitmap, bool opaque, con
     std::vector<png_text> texts;
     for (const Text& text : options.texts)
         texts.push_back(textChunk(text));
+    const QByteArray imageData = PngImageData::compress(bitmap, opaque, options.compressionLevel);
+    if (imageData.isEmpty()) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
     png_set_write_fn(png, &out, appendToBuffer, flushNothing);
-    const bool written = writeImage(png, info, bitmap, opaque, options, texts);
+    const bool written = writeImage(png, info, bitmap, opaque, imageData, texts, options);
     png_destroy_write_struct(&png, &info);
     return written ? out : QByteArray();
 }
