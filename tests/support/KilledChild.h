@@ -1,5 +1,7 @@
 #pragma once
 
+#include "raster/ThreadPool.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -68,6 +70,8 @@ private:
     }
 
     [[noreturn]] static void run(const std::function<void()>& work, int writeEnd) {
+        // The parent's pixel workers are not in the child: its work runs on its one thread.
+        raster::ThreadPool::setThreadCount(1);
         const char begun = 'b';
         if (::write(writeEnd, &begun, 1) != 1)
             ::_exit(1);
