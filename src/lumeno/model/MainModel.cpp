@@ -4,6 +4,7 @@
 #include "lumeno/model/HistoryPolicy.h"
 #include "lumeno/model/StepCost.h"
 #include "picture/recipe/Replay.h"
+#include "raster/PixelPool.h"
 
 #include <unistd.h>
 
@@ -183,7 +184,9 @@ void MainModel::trim() {
     for (std::size_t i = 0; i < facts_.size(); ++i)
         entries.push_back(
             {facts_[i].bytes, facts_[i].milliseconds, bitmapHistory_[i] != nullptr, followsPrevious(i)});
-    const std::size_t budget = budget_ > toolBytes_ ? budget_ - toolBytes_ : 0;
+    // Freed pixel buffers the pool keeps for reuse are memory too: the history makes room for them.
+    const std::size_t others = toolBytes_ + raster::PixelPool::shared().heldBytes();
+    const std::size_t budget = budget_ > others ? budget_ - others : 0;
     const std::vector<bool> keep =
         HistoryPolicy::keep(entries, static_cast<std::size_t>(historyIndex_), budget);
     for (std::size_t i = 0; i < keep.size(); ++i)

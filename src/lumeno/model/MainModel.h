@@ -77,8 +77,9 @@ public:
     // The recipe of the current entry; none without a photo or where a step was not recorded.
     const std::optional<recipe::Recipe>& currentRecipe() const;
 
-    // Bytes the history's bitmaps and an open tool's own copies may take together; the default is
-    // HistoryPolicy::defaultBudget of this machine. The history keeps what it must beyond it.
+    // Bytes the history's bitmaps, an open tool's own copies and the buffers the pixel pool keeps
+    // for reuse may take together; the default is HistoryPolicy::defaultBudget of this machine.
+    // The history keeps what it must beyond it.
     std::size_t historyBudget() const { return budget_; }
     void setHistoryBudget(std::size_t bytes);
     // Bytes an open tool holds beside the history (the effects panel's stack copies), which the

@@ -1,11 +1,13 @@
 #include "lumeno/events/ModelEvent.h"
 #include "lumeno/model/MainModel.h"
 #include "picture/recipe/Replay.h"
+#include "raster/PixelPool.h"
 #include "support/PixelHelpers.h"
 #include "support/PixelLimit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <string>
@@ -44,6 +46,8 @@ std::vector<recipe::Step> mixedSteps() {
 class BoundedHistoryTest : public testing::Test {
 public:
     BoundedHistoryTest() {
+        // What the pool keeps from earlier tests would count in every budget here.
+        raster::PixelPool::shared().releaseAll();
         bus.addEventListener<ModelEvent>(ModelEvent::BITMAP_CHANGED, [this](ModelEvent&) { ++changes; });
     }
 
@@ -218,6 +222,24 @@ TEST_F(BoundedHistoryTest, TheAccountedBytesAreTheHeldBitmapsAndTheToolsCopies) 
         held += bitmap ? bitmap->pixelCount() * 4 : 0;
     EXPECT_EQ(model.accountedBytes(), held + 2 * 48 * 36 * 4);
     EXPECT_LE(model.accountedBytes(), model.historyBudget());
+}
+
+TEST_F(BoundedHistoryTest, BuffersThePixelPoolKeepsCountInTheBudget) {
+    import();
+    editMany(8);
+    model.setHistoryBudget(model.accountedBytes());
+    const auto held = [&] {
+        return std::count_if(model.bitmapHistory().begin(), model.bitmapHistory().end(),
+                             [](const BitmapPtr& bitmap) { return bitmap != nullptr; });
+    };
+    const auto everything = held();
+    raster::PixelPool& pool = raster::PixelPool::shared();
+    const std::size_t kept = raster::PixelPool::MIN_POOLED_BYTES;
+    pool.give(pool.take(kept), kept);
+    model.setHistoryBudget(model.historyBudget());
+    EXPECT_LT(held(), everything);
+    EXPECT_LE(model.accountedBytes() + pool.heldBytes(), model.historyBudget() + kept);
+    pool.releaseAll();
 }
 
 TEST_F(BoundedHistoryTest, ARecomputeForAnEntryThatChangedMeanwhileIsNotTakenBack) {
