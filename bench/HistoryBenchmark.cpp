@@ -1,4 +1,5 @@
 #include "PeakMemory.h"
+#include "ToolBenchPicture.h"
 #include "lumeno/model/MainModel.h"
 #include "picture/recipe/Replay.h"
 #include "platform/events/EventDispatcher.h"
@@ -24,23 +25,7 @@ constexpr int HEIGHT = 918;
 constexpr int STEPS = 100;
 
 raster::BitmapPtr photo() {
-    auto bitmap = std::make_shared<raster::BitmapData>(WIDTH, HEIGHT, false);
-    std::uint32_t noise = 2463534242u;
-    for (int y = 0; y < HEIGHT; ++y) {
-        std::uint32_t* row = bitmap->row(y);
-        for (int x = 0; x < WIDTH; ++x) {
-            noise ^= noise << 13;
-            noise ^= noise >> 17;
-            noise ^= noise << 5;
-            const int jitter = static_cast<int>(noise & 15) - 8;
-            const auto channel = [&](int value) {
-                return static_cast<std::uint32_t>(std::clamp(value + jitter, 0, 255));
-            };
-            row[x] = 0xFF000000u | channel(40 + 200 * x / WIDTH) << 16 | channel(30 + 180 * y / HEIGHT) << 8 |
-                     channel(220 - 150 * (x + y) / (WIDTH + HEIGHT));
-        }
-    }
-    return bitmap;
+    return bench::gradientPhoto(WIDTH, HEIGHT);
 }
 
 // Every tool, with the settings a user might leave: effects one to three deep, a blur and a

@@ -102,30 +102,6 @@ SaveDialog::SaveDialog(int width, int height) {
     takeFormatChoice();
     background_->setHeight(background_->height() - BACKGROUND_CUT + FORMAT_ROW_HEIGHT);
     buildButtons();
-    addEventListener(platform::events::DisplayEvents::ADDED_TO_STAGE,
-                     [this](platform::events::Event&) { listenToKeys(); });
-    addEventListener(platform::events::DisplayEvents::REMOVED_FROM_STAGE,
-                     [this](platform::events::Event&) { stopListeningToKeys(); });
-}
-
-SaveDialog::~SaveDialog() {
-    stopListeningToKeys();
-}
-
-void SaveDialog::listenToKeys() {
-    platform::display::Stage* onStage = stage();
-    if (!onStage || keyListener_)
-        return;
-    keyStage_ = onStage->shared_from_this();
-    keyListener_ = onStage->addEventListener<KeyboardEvent>(KeyboardEvent::KEY_DOWN,
-                                                            [this](KeyboardEvent& event) { onKey(event); });
-}
-
-void SaveDialog::stopListeningToKeys() {
-    if (std::shared_ptr<DisplayObject> keys = keyStage_.lock())
-        keys->removeEventListener(keyListener_);
-    keyStage_.reset();
-    keyListener_ = 0;
 }
 
 // As in the tool dialogs, Enter takes the outcome and Escape gives up; Enter in a size field
@@ -334,5 +310,8 @@ void SaveDialog::setEncodingShrink(double fraction) {
     setY(y() + span * (fraction - shrink_) * scaleY() / 2);
     shrink_ = fraction;
 }
+
+// Out of line, where the members' types are whole.
+SaveDialog::~SaveDialog() = default;
 
 } // namespace lumeno::dialogs

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lumeno/view/AbstractView.h"
+#include "platform/display/StageKeyListener.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/services/photo/PhotoFormat.h"
@@ -84,8 +85,6 @@ private:
     // The other axis's side that the locked ratio gives for this side on axis.
     int lockedSideFrom(Axis axis, int side) const;
     void listenToField(Axis axis);
-    void listenToKeys();
-    void stopListeningToKeys();
     void onKey(platform::events::KeyboardEvent& event);
     // Shows a side in its field; the text shown is what the user has not edited.
     void showSide(Axis axis, int side);
@@ -116,8 +115,8 @@ private:
     std::unique_ptr<platform::motion::Tween> shrinkTween_;
     QString shownWidth_;
     QString shownHeight_;
-    std::weak_ptr<platform::display::DisplayObject> keyStage_;
-    platform::events::ListenerId keyListener_ = 0;
+    platform::display::StageKeyListener keys_{
+        *this, [this](platform::events::KeyboardEvent& event) { onKey(event); }};
 };
 
 } // namespace lumeno::dialogs

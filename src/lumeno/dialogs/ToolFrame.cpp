@@ -56,12 +56,6 @@ ToolFrame::ToolFrame(const DisplayObject& art, std::shared_ptr<BitmapView> displ
     sourceBitmap_->setSmoothing(true);
 
     addEventListener(MouseEvent::MOUSE_DOWN, [](Event& event) { event.stopPropagation(); });
-    addEventListener(DisplayEvents::ADDED_TO_STAGE, [this](Event&) { listenToKeys(); });
-    addEventListener(DisplayEvents::REMOVED_FROM_STAGE, [this](Event&) { stopListeningToKeys(); });
-}
-
-ToolFrame::~ToolFrame() {
-    stopListeningToKeys();
 }
 
 void ToolFrame::setSize(double width, double height) {
@@ -113,22 +107,6 @@ void ToolFrame::discard() {
     dispatchEvent(ToolDialogEvent(ToolDialogEvent::DISCARD));
 }
 
-void ToolFrame::listenToKeys() {
-    platform::display::Stage* onStage = stage();
-    if (!onStage || keyListener_)
-        return;
-    keyStage_ = onStage->shared_from_this();
-    keyListener_ = onStage->addEventListener<KeyboardEvent>(KeyboardEvent::KEY_DOWN,
-                                                            [this](KeyboardEvent& event) { onKey(event); });
-}
-
-void ToolFrame::stopListeningToKeys() {
-    if (std::shared_ptr<DisplayObject> keys = keyStage_.lock())
-        keys->removeEventListener(keyListener_);
-    keyStage_.reset();
-    keyListener_ = 0;
-}
-
 void ToolFrame::onKey(KeyboardEvent& event) {
     // A modal dialog covers the tool, and Return belongs to a text field that is being edited.
     auto* field = dynamic_cast<platform::display::TextField*>(event.target());
@@ -167,5 +145,8 @@ void ToolFrame::giveUp() {
     else
         discard();
 }
+
+// Out of line, where the members' types are whole.
+ToolFrame::~ToolFrame() = default;
 
 } // namespace lumeno::dialogs

@@ -2,6 +2,7 @@
 
 #include "lumeno/view/AbstractView.h"
 #include "picture/recipe/Step.h"
+#include "platform/display/StageKeyListener.h"
 #include "platform/events/EventDispatcher.h"
 #include "raster/BitmapData.h"
 
@@ -88,8 +89,6 @@ protected:
     void runGuarded(const std::function<void()>& step);
 
 private:
-    void listenToKeys();
-    void stopListeningToKeys();
     void onKey(platform::events::KeyboardEvent& event);
     void press(const QString& label);
     void giveUp();
@@ -103,8 +102,8 @@ private:
     std::shared_ptr<platform::display::DisplayObject> titleText_;
     std::shared_ptr<ButtonRow> buttonContainer_;
     double buttonsAboveFoot_;
-    std::weak_ptr<platform::display::DisplayObject> keyStage_;
-    platform::events::ListenerId keyListener_ = 0;
+    platform::display::StageKeyListener keys_{
+        *this, [this](platform::events::KeyboardEvent& event) { onKey(event); }};
 };
 
 } // namespace lumeno::dialogs

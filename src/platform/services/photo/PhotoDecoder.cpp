@@ -51,8 +51,10 @@ DecodedPhoto tooLargeFailure() {
     return DecodedPhoto::failure(QStringLiteral("the photo has more than 100 megapixels"));
 }
 
-DecodedPhoto decodeJpeg(const QByteArray& bytes, const Target& target) {
-    JpegDecoder decoder(bytes);
+// The header, the size check, and the decode at the target's scale that JPEG and HEIF share;
+// finish converts the colours and names the orientation, each format in its own way.
+template <class Decoder, class Finish>
+DecodedPhoto decodeScaled(Decoder& decoder, const Target& target, Finish finish) {
     if (!decoder.readHeader())
         return DecodedPhoto::failure(decoder.errorString());
     const int width = decoder.width();
@@ -64,27 +66,26 @@ DecodedPhoto decodeJpeg(const QByteArray& bytes, const Target& target) {
         decoder.read(static_cast<int>(width * scale), static_cast<int>(height * scale));
     if (!decoded)
         return DecodedPhoto::failure(decoder.errorString());
-    ColorProfile::fromIcc(decoder.iccProfile()).convertToSrgb(*decoded);
-    return {std::move(decoded), width, height, target.orientationFrom(decoder.exif()), scale};
+    const int orientation = finish(*decoded);
+    return {std::move(decoded), width, height, orientation, scale};
+}
+
+DecodedPhoto decodeJpeg(const QByteArray& bytes, const Target& target) {
+    JpegDecoder decoder(bytes);
+    return decodeScaled(decoder, target, [&](raster::BitmapData& decoded) {
+        ColorProfile::fromIcc(decoder.iccProfile()).convertToSrgb(decoded);
+        return target.orientationFrom(decoder.exif());
+    });
 }
 
 DecodedPhoto decodeHeif(const QByteArray& bytes, const Target& target) {
     HeifDecoder decoder(bytes);
-    if (!decoder.readHeader())
-        return DecodedPhoto::failure(decoder.errorString());
-    const int width = decoder.width();
-    const int height = decoder.height();
-    if (tooLarge(width, height))
-        return tooLargeFailure();
-    const double scale = target.scaleFor(width, height);
-    raster::BitmapPtr decoded =
-        decoder.read(static_cast<int>(width * scale), static_cast<int>(height * scale));
-    if (!decoded)
-        return DecodedPhoto::failure(decoder.errorString());
-    decoder.colorProfile().convertToSrgb(*decoded);
-    // libheif has turned the picture already, and an EXIF orientation inside a HEIF is not read:
-    // the picture is upright as it comes, whatever the caller asked.
-    return {std::move(decoded), width, height, ExifOrientation::UPRIGHT, scale};
+    return decodeScaled(decoder, target, [&](raster::BitmapData& decoded) {
+        decoder.colorProfile().convertToSrgb(decoded);
+        // libheif has turned the picture already, and an EXIF orientation inside a HEIF is not
+        // read: the picture is upright as it comes, whatever the caller asked.
+        return ExifOrientation::UPRIGHT;
+    });
 }
 
 DecodedPhoto decodeOther(const QByteArray& bytes, const Target& target) {

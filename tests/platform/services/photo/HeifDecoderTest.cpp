@@ -23,23 +23,13 @@ constexpr QRgb GREEN = 0x00FF00;
 constexpr QRgb BLUE = 0x0000FF;
 constexpr QRgb WHITE = 0xFFFFFF;
 
-class HeifDecoderTest : public testing::Test {
+class HeifDecoderTest : public PhotoFolderTest {
 protected:
-    QString write(const QString& name, const QByteArray& bytes) const {
-        const QString path = folder_.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-
     // The file, or a skip when this libheif has no encoder for the codec.
     static QByteArray heifOrSkip(const QImage& picture, const HeifOptions& options, bool& skipped) {
         skipped = !canEncode(options.codec);
         return skipped ? QByteArray() : encodeHeif(picture, options);
     }
-
-    QTemporaryDir folder_;
 };
 
 void expectQuarters(const raster::BitmapData& photo, QRgb topLeft, QRgb topRight, QRgb bottomLeft,

@@ -21,18 +21,7 @@ constexpr QRgb GREEN = 0x00FF00;
 constexpr QRgb BLUE = 0x0000FF;
 constexpr QRgb WHITE = 0xFFFFFF;
 
-class PhotoDecoderTest : public testing::Test {
-protected:
-    QString write(const QString& name, const QByteArray& bytes) const {
-        const QString path = folder_.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-
-    QTemporaryDir folder_;
-};
+class PhotoDecoderTest : public PhotoFolderTest {};
 
 struct SizeCase {
     const char* name;

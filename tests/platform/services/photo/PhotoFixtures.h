@@ -6,9 +6,12 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
@@ -103,5 +106,19 @@ inline bool near(std::uint32_t actual, std::uint32_t expected, int tolerance) {
     }
     return true;
 }
+
+// A test that writes its photos into a folder of its own.
+class PhotoFolderTest : public testing::Test {
+protected:
+    QString write(const QString& name, const QByteArray& bytes) const {
+        const QString path = folder_.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    QTemporaryDir folder_;
+};
 
 } // namespace photo_fixtures
