@@ -5,6 +5,8 @@
 #include "platform/services/photo/ImageReaderDecoder.h"
 #include "platform/services/photo/JpegDecoder.h"
 #include "platform/services/photo/PhotoFile.h"
+#include "platform/services/photo/PngChunks.h"
+#include "platform/services/photo/PngRowDecoder.h"
 
 #include <QSize>
 
@@ -64,6 +66,24 @@ DecodedPhoto decodeJpeg(const QByteArray& bytes, const Target& target) {
     return {std::move(decoded), width, height, target.orientationFrom(decoder.exif()), scale};
 }
 
+// Shrunk while it decodes, unless interlaced. The pixels are as stored: the iCCP profile, if
+// any, is decoder.iccProfile().
+DecodedPhoto decodePng(const QByteArray& bytes, const Target& target) {
+    PngRowDecoder decoder(bytes);
+    if (!decoder.readHeader())
+        return DecodedPhoto::failure(decoder.errorString());
+    const int width = decoder.width();
+    const int height = decoder.height();
+    if (tooLarge(width, height))
+        return tooLargeFailure();
+    const double scale = target.scaleFor(width, height);
+    raster::BitmapPtr decoded =
+        decoder.read(static_cast<int>(width * scale), static_cast<int>(height * scale));
+    if (!decoded)
+        return DecodedPhoto::failure(decoder.errorString());
+    return {std::move(decoded), width, height, target.orientationFrom(bytes), scale};
+}
+
 DecodedPhoto decodeOther(const QByteArray& bytes, const Target& target) {
     ImageReaderDecoder decoder(bytes, PhotoDecoder::MAX_PIXELS);
     if (!decoder.readHeader())
@@ -83,7 +103,11 @@ DecodedPhoto decodeOther(const QByteArray& bytes, const Target& target) {
 
 DecodedPhoto decodeBytes(const QByteArray& bytes, const Target& target) {
     try {
-        return JpegDecoder::isJpeg(bytes) ? decodeJpeg(bytes, target) : decodeOther(bytes, target);
+        if (JpegDecoder::isJpeg(bytes))
+            return decodeJpeg(bytes, target);
+        if (PngChunks::isPng(bytes))
+            return decodePng(bytes, target);
+        return decodeOther(bytes, target);
     } catch (const std::bad_alloc&) {
         return DecodedPhoto::failure(QStringLiteral("not enough memory for the photo"));
     }

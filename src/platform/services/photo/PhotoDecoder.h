@@ -23,7 +23,8 @@ class PhotoDecoder {
 public:
     static constexpr long long MAX_PIXELS = 100'000'000;
 
-    // JPEG data is decoded by libjpeg (JpegDecoder), every other format by Qt's image plugins.
+    // JPEG data is decoded by libjpeg (JpegDecoder), PNG by libpng (PngRowDecoder), every other
+    // format by Qt's image plugins.
     static DecodedPhoto decode(const QString& path, int stageWidth, int stageHeight);
     static DecodedPhoto decode(const QByteArray& bytes, int stageWidth, int stageHeight);
     // The same photo for a save at full quality: decoded at the smallest JPEG scale that covers
