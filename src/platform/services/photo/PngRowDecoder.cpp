@@ -187,6 +187,7 @@ bool readWhole(png_structp png, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_read_image(png, rows);
+    png_read_end(png, nullptr);
     return true;
 }
 
@@ -197,7 +198,8 @@ bool readShrinking(png_structp png, int rows, raster::BilinearRowShrink& shrink)
         png_read_row(png, reinterpret_cast<png_bytep>(shrink.nextRow()), nullptr);
         shrink.rowWritten();
     }
-    // The end chunks are not read: a file that lacks only those still gives its picture.
+    // Up to IEND, as Qt's reader did: a file that ends early is refused even past its last row.
+    png_read_end(png, nullptr);
     return true;
 }
 

@@ -15,8 +15,8 @@ namespace platform::services {
 // pixel. An interlaced PNG delivers its rows only after its last pass, so it is decoded whole
 // and handed over at full size. Every colour type and depth gives 8-bit unpremultiplied ARGB:
 // palettes, grey and tRNS expanded, 16-bit samples scaled. Truncated or damaged files end in an
-// error, never in a crash or an endless decode: libpng reads only the bytes given, and stops at
-// the rows the header announced.
+// error, never in a crash or an endless decode: libpng reads only the bytes given, inflates no
+// more than the rows the header announced, and skips the text chunks unread.
 class PngRowDecoder {
 public:
     // Decodes the bytes in place; they stay shared with the caller while the decoder lives.
@@ -38,7 +38,7 @@ public:
 
     // New: the picture shrunk to width × height (at most the stored size) in a transparent-capable
     // bitmap, or at full size when the file is interlaced. Null on a decoding error, a file that
-    // ends before its last row, or a failed allocation.
+    // ends before its IEND chunk, or a failed allocation.
     raster::BitmapPtr read(int width, int height);
 
     QString errorString() const { return errorString_; }

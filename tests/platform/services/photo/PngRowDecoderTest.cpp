@@ -313,6 +313,7 @@ TEST(PngRowDecoder, RefusesDamagedImageDataWithAMessage) {
         {"image data that ends before the last row", shortStream, "damaged"},
         {"a file cut inside its image data", png.left(idat + idatLength / 2), "runs past its end"},
         {"a file cut after its header", png.left(chunkAt(png, "IDAT")), "ends before the picture"},
+        {"a file without its end chunk", png.left(chunkAt(png, "IEND")), "ends before the picture"},
     };
     for (const Case& c : cases)
         for (const int stage : {STAGE_WIDTH, 4000}) {
