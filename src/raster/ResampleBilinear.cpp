@@ -284,4 +284,53 @@ BitmapPtr resampleBilinear(const BitmapData& source, int width, int height) {
     return target;
 }
 
+struct BilinearRowShrink::Plan {
+    Taps across;
+    Taps down;
+    int sourceWidth;
+    std::uint32_t alphaFloor;
+    // The rows done so far; the next target row waits for its second source row.
+    int nextSourceRow = 0;
+    int nextTargetRow = 0;
+    // The source row before the current one, and the current one, each read as pairs of
+    // neighbouring pixels: a one-pixel-wide row is widened to two copies of its pixel. Swapped,
+    // never copied, as each row is done.
+    std::vector<std::uint32_t> previous;
+    std::vector<std::uint32_t> current;
+};
+
+BilinearRowShrink::BilinearRowShrink(int sourceWidth, int sourceHeight, BitmapData& target)
+    : plan_(std::make_unique<Plan>()), target_(target) {
+    Plan& plan = *plan_;
+    plan.across = tapsFor(target.width(), sourceWidth);
+    plan.down = tapsFor(target.height(), sourceHeight);
+    plan.sourceWidth = sourceWidth;
+    plan.alphaFloor = target.transparent() ? 0u : 0xFF000000u;
+    const std::size_t stored = static_cast<std::size_t>(std::max(sourceWidth, 2));
+    plan.previous.resize(stored);
+    plan.current.resize(stored);
+}
+
+BilinearRowShrink::~BilinearRowShrink() = default;
+
+std::uint32_t* BilinearRowShrink::nextRow() {
+    return plan_->current.data();
+}
+
+void BilinearRowShrink::rowWritten() {
+    Plan& plan = *plan_;
+    const int y = plan.nextSourceRow++;
+    if (plan.sourceWidth == 1)
+        plan.current[1] = plan.current[0];
+    const int tw = target_.width();
+    while (plan.nextTargetRow < target_.height() && plan.down.second[plan.nextTargetRow] == y) {
+        const int t = plan.nextTargetRow++;
+        const std::uint32_t* above = plan.down.first[t] == y ? plan.current.data() : plan.previous.data();
+        scaleBothAndBlend(above, plan.current.data(), plan.across, plan.down.weight[t], tw, target_.row(t),
+                          plan.alphaFloor);
+    }
+    // The row just written is the next one's upper neighbour.
+    std::swap(plan.previous, plan.current);
+}
+
 } // namespace raster

@@ -12,4 +12,29 @@ namespace raster {
 // The result is transparent-capable when the source is.
 BitmapPtr resampleBilinear(const BitmapData& source, int width, int height);
 
+// resampleBilinear's shrink for a source that arrives one row at a time, top to bottom (a picture
+// streamed from its decoder): the same pixels, while only the target and the one source row
+// before the current are held. A target row reads the two source rows around its centre, which
+// are always neighbours, so each is written as the second of them arrives.
+class BilinearRowShrink {
+public:
+    // target: width × height no larger than the source's; its transparency is the source's.
+    BilinearRowShrink(int sourceWidth, int sourceHeight, BitmapData& target);
+    ~BilinearRowShrink();
+    BilinearRowShrink(const BilinearRowShrink&) = delete;
+    BilinearRowShrink& operator=(const BilinearRowShrink&) = delete;
+
+    // Where the next source row, sourceWidth pixels, is to be written; the rows arrive top to
+    // bottom.
+    std::uint32_t* nextRow();
+    // The row at nextRow() is written: the target rows it completes are made.
+    void rowWritten();
+
+private:
+    struct Plan;
+
+    std::unique_ptr<Plan> plan_;
+    BitmapData& target_;
+};
+
 } // namespace raster

@@ -6,11 +6,11 @@
 
 namespace platform::services {
 
-// A photo read for a stage: the decoded picture (at a reduced DCT scale for a large JPEG), its
-// stored size, its EXIF orientation and the import's scale. takeUpright() then makes the bitmap
-// the history keeps. Between the two steps the caller can let go of the old history, so the
-// new copy never has to share memory with it, and a photo that fails to decode leaves the old
-// history alone.
+// A photo read for a stage: the decoded picture (at a reduced DCT scale for a large JPEG, at the
+// fitted size for a PNG that is not interlaced), its stored size, its EXIF orientation and the
+// import's scale. takeUpright() then makes the bitmap the history keeps. Between the two steps
+// the caller can let go of the old history, so the new copy never has to share memory with it,
+// and a photo that fails to decode leaves the old history alone.
 class DecodedPhoto {
 public:
     // A photo that could not be read, and why.

@@ -9,9 +9,9 @@
 
 namespace platform::services {
 
-// Decodes every format other than JPEG that Qt's image plugins read (PNG, BMP, GIF, SVG, the
-// netpbm formats and whatever plugins are installed) at full size, as stored: no EXIF turn is
-// applied here.
+// Decodes every format that Qt's image plugins read (BMP, GIF, SVG, the netpbm formats, TIFF
+// and WebP where qt6-image-formats-plugins is installed, and PNG, though the import streams
+// those through PngRowDecoder) at full size, as stored: no EXIF turn is applied here.
 class ImageReaderDecoder {
 public:
     // The bytes stay shared with the caller while the decoder lives. Qt is told to allocate no

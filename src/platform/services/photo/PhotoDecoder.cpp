@@ -7,7 +7,8 @@
 #include "platform/services/photo/ImageReaderDecoder.h"
 #include "platform/services/photo/JpegDecoder.h"
 #include "platform/services/photo/PhotoFile.h"
-#include "platform/services/photo/PngIccChunk.h"
+#include "platform/services/photo/PngChunks.h"
+#include "platform/services/photo/PngRowDecoder.h"
 
 #include <QSize>
 
@@ -88,6 +89,15 @@ DecodedPhoto decodeHeif(const QByteArray& bytes, const Target& target) {
     });
 }
 
+// Shrunk while it decodes, unless interlaced.
+DecodedPhoto decodePng(const QByteArray& bytes, const Target& target) {
+    PngRowDecoder decoder(bytes);
+    return decodeScaled(decoder, target, [&](raster::BitmapData& decoded) {
+        ColorProfile::fromIcc(decoder.iccProfile()).convertToSrgb(decoded);
+        return target.orientationFrom(bytes);
+    });
+}
+
 DecodedPhoto decodeOther(const QByteArray& bytes, const Target& target) {
     ImageReaderDecoder decoder(bytes, PhotoDecoder::MAX_PIXELS);
     if (!decoder.readHeader())
@@ -102,7 +112,6 @@ DecodedPhoto decodeOther(const QByteArray& bytes, const Target& target) {
     // Some formats tell their size only by decoding.
     if (tooLarge(width, height))
         return tooLargeFailure();
-    ColorProfile::fromIcc(PngIccChunk::read(bytes)).convertToSrgb(*decoded);
     return {std::move(decoded), width, height, target.orientationFrom(bytes), target.scaleFor(width, height)};
 }
 
@@ -112,6 +121,8 @@ DecodedPhoto decodeBytes(const QByteArray& bytes, const Target& target) {
             return decodeJpeg(bytes, target);
         if (HeifDecoder::isHeif(bytes))
             return decodeHeif(bytes, target);
+        if (PngChunks::isPng(bytes))
+            return decodePng(bytes, target);
         return decodeOther(bytes, target);
     } catch (const std::bad_alloc&) {
         return DecodedPhoto::failure(QStringLiteral("not enough memory for the photo"));

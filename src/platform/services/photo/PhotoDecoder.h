@@ -23,9 +23,10 @@ class PhotoDecoder {
 public:
     static constexpr long long MAX_PIXELS = 100'000'000;
 
-    // JPEG data is decoded by libjpeg (JpegDecoder), HEIF and AVIF by libheif (HeifDecoder), every
-    // other format by Qt's image plugins. Every photo comes out in sRGB: one with an ICC profile
-    // or a HEIF colour description is converted from it (ColorProfile).
+    // JPEG data is decoded by libjpeg (JpegDecoder), PNG by libpng (PngRowDecoder), HEIF and AVIF
+    // by libheif (HeifDecoder), every other format by Qt's image plugins. Every photo comes out in
+    // sRGB: one with an ICC profile or a HEIF colour description is converted from it
+    // (ColorProfile).
     static DecodedPhoto decode(const QString& path, int stageWidth, int stageHeight);
     static DecodedPhoto decode(const QByteArray& bytes, int stageWidth, int stageHeight);
     // The same photo for a save at full quality: decoded at the smallest JPEG scale that covers
