@@ -1,6 +1,7 @@
 #include "platform/services/QtDeviceFacts.h"
 #include "platform/services/QtLinkOpener.h"
 
+#include <QDir>
 #include <QStringList>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -28,7 +29,12 @@ TEST(QtDeviceFactsTest, DescribesThisComputer) {
     const QtDeviceFacts facts;
     EXPECT_FALSE(facts.operatingSystem().isEmpty());
     EXPECT_FALSE(facts.homeFolder().isEmpty());
-    EXPECT_FALSE(facts.hasCamera());
+    // Linux cameras are video4linux devices; a machine without one has no camera to offer.
+    const bool videoDevices =
+        !QDir(QStringLiteral("/dev")).entryList({QStringLiteral("video*")}, QDir::System).isEmpty();
+    if (!videoDevices) {
+        EXPECT_FALSE(facts.hasCamera());
+    }
     // The headless test screen is a screen like any other.
     EXPECT_GT(facts.screenResolution().width(), 0);
     EXPECT_GT(facts.screenDotsPerInch(), 0);
