@@ -48,7 +48,8 @@ bool QtCameraSource::start(int index) {
     session_->setCamera(camera_.get());
     session_->setImageCapture(imageCapture_.get());
     session_->setVideoSink(sink_.get());
-    connect(sink_.get(), &QVideoSink::videoFrameChanged, this, [this] { onFrame(); });
+    connect(sink_.get(), &QVideoSink::videoFrameChanged, this,
+            [this](const QVideoFrame& frame) { onFrame(frame); });
     connect(imageCapture_.get(), &QImageCapture::imageCaptured, this,
             [this](int, const QImage& still) { sendStill(still); });
     connect(imageCapture_.get(), &QImageCapture::errorOccurred, this,
@@ -93,10 +94,14 @@ void QtCameraSource::onDevicesChanged() {
     sendLost(QString::fromLatin1(UNPLUGGED));
 }
 
-void QtCameraSource::onFrame() {
-    const QImage frame = sink_->videoFrame().toImage();
-    if (!frame.isNull())
-        sendFrame(frame);
+// The backend may send frames from its own thread; they arrive here queued, possibly after the
+// camera stopped, and then they are dropped.
+void QtCameraSource::onFrame(const QVideoFrame& frame) {
+    if (!camera_)
+        return;
+    const QImage image = frame.toImage();
+    if (!image.isNull())
+        sendFrame(image);
 }
 
 } // namespace platform::services

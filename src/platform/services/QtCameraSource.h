@@ -12,6 +12,7 @@ class QCamera;
 class QImageCapture;
 class QMediaCaptureSession;
 class QMediaDevices;
+class QVideoFrame;
 class QVideoSink;
 
 namespace platform::services {
@@ -33,7 +34,7 @@ public:
 
 private:
     void onDevicesChanged();
-    void onFrame();
+    void onFrame(const QVideoFrame& frame);
 
     QList<QCameraDevice> devices_;
     QCameraDevice running_;
