@@ -1,3 +1,4 @@
+#include "platform/services/QtCameraSource.h"
 #include "platform/services/QtDeviceFacts.h"
 #include "platform/services/QtLinkOpener.h"
 
@@ -38,6 +39,21 @@ TEST(QtDeviceFactsTest, DescribesThisComputer) {
     // The headless test screen is a screen like any other.
     EXPECT_GT(facts.screenResolution().width(), 0);
     EXPECT_GT(facts.screenDotsPerInch(), 0);
+}
+
+// Where Qt finds no camera, the source lists none, starts none and says a still cannot be taken,
+// without reaching for a device.
+TEST(QtCameraSourceTest, WithoutACameraNothingStartsAndNoStillIsTaken) {
+    platform::services::QtCameraSource source;
+    if (!source.cameras().isEmpty())
+        GTEST_SKIP() << "this computer has a camera";
+    QString failure;
+    source.setFailureHandler([&failure](const QString& reason) { failure = reason; });
+    EXPECT_FALSE(source.start(0));
+    EXPECT_FALSE(source.start(-1));
+    source.capture();
+    EXPECT_FALSE(failure.isEmpty());
+    source.stop();
 }
 
 TEST(QtLinkOpenerTest, RefusesWhatIsNoLinkWithoutAskingTheDesktop) {
