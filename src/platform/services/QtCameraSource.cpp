@@ -52,6 +52,12 @@ bool QtCameraSource::start(int index) {
             [this](const QVideoFrame& frame) { onFrame(frame); });
     connect(imageCapture_.get(), &QImageCapture::imageCaptured, this,
             [this](int, const QImage& still) { sendStill(still); });
+    connect(imageCapture_.get(), &QImageCapture::readyForCaptureChanged, this, [this](bool ready) {
+        if (ready && captureWhenReady_ && imageCapture_) {
+            captureWhenReady_ = false;
+            imageCapture_->capture();
+        }
+    });
     connect(imageCapture_.get(), &QImageCapture::errorOccurred, this,
             [this](int, QImageCapture::Error, const QString& reason) { sendFailure(reason); });
     connect(camera_.get(), &QCamera::errorOccurred, this, [this](QCamera::Error, const QString& reason) {
@@ -76,14 +82,19 @@ void QtCameraSource::stop() {
     imageCapture_.reset();
     camera_.reset();
     running_ = QCameraDevice();
+    captureWhenReady_ = false;
 }
 
+// A shutter pressed while the camera is still starting takes the still once it can.
 void QtCameraSource::capture() {
-    if (!imageCapture_ || !imageCapture_->isReadyForCapture()) {
-        sendFailure(QStringLiteral("The camera is not ready."));
+    if (!imageCapture_) {
+        sendFailure(QStringLiteral("No camera is running."));
         return;
     }
-    imageCapture_->capture();
+    if (imageCapture_->isReadyForCapture())
+        imageCapture_->capture();
+    else
+        captureWhenReady_ = true;
 }
 
 void QtCameraSource::onDevicesChanged() {

@@ -38,6 +38,7 @@ private:
 
     QList<QCameraDevice> devices_;
     QCameraDevice running_;
+    bool captureWhenReady_ = false;
     std::unique_ptr<QMediaDevices> watcher_;
     std::unique_ptr<QMediaCaptureSession> session_;
     std::unique_ptr<QCamera> camera_;
