@@ -5,6 +5,7 @@
 #include "platform/motion/QtFrameClock.h"
 #include "platform/services/FileWriter.h"
 #include "platform/services/PhotoBrowserDialog.h"
+#include "platform/services/QtCameraSource.h"
 #include "platform/services/QtLinkOpener.h"
 #include "platform/services/ThreadedWork.h"
 #include "raster/PixelPool.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     services.links = std::make_shared<platform::services::QtLinkOpener>();
     services.photoBrowser = std::make_shared<platform::services::PhotoBrowserDialog>(&window);
     services.fileDrops = &window;
+    services.camera = std::make_shared<platform::services::QtCameraSource>();
     services.work = std::make_shared<platform::services::ThreadedWork>(clock);
     // "lumeno FILE..." opens the first FILE that can be read as if it had been chosen in the
     // browser; a launcher hands over every file the user opened with Lumeno at once.

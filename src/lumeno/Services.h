@@ -2,6 +2,7 @@
 
 #include "kit/net/AnalyticsClient.h"
 #include "platform/services/BackgroundWork.h"
+#include "platform/services/CameraSource.h"
 #include "platform/services/FileDropSource.h"
 #include "platform/services/LinkOpener.h"
 #include "platform/services/PhotoBrowser.h"
@@ -24,6 +25,9 @@ struct Services {
     // The photo library Open browses; none, or one that is not supported, makes Open load the
     // fallback photo.
     std::shared_ptr<platform::services::PhotoBrowser> photoBrowser = nullptr;
+    // The cameras Photo takes a still with on the capture screen; none, or one without any
+    // camera, makes Photo load the last photo chosen, or the fallback photo.
+    std::shared_ptr<platform::services::CameraSource> camera = nullptr;
     // Files dropped on the window, opened as if chosen in the browser; none takes no drops. It
     // must outlive the application.
     platform::services::FileDropSource* fileDrops = nullptr;

@@ -17,9 +17,15 @@ using platform::services::SourceFileFacts;
 DecodeJob::DecodeJob(QString file, int stageWidth, int stageHeight)
     : file_(std::move(file)), stageWidth_(stageWidth), stageHeight_(stageHeight) {}
 
+DecodeJob::DecodeJob(raster::BitmapPtr still, int stageWidth, int stageHeight)
+    : still_(std::move(still)), stageWidth_(stageWidth), stageHeight_(stageHeight) {}
+
 void DecodeJob::run() {
     try {
-        readAndDecode();
+        if (still_)
+            fitStill();
+        else
+            readAndDecode();
     } catch (...) {
         // Nothing may leave a worker thread, which would end the program; memory running out
         // while reading the file is the likely cause, and a photo not opened the outcome.
@@ -57,6 +63,22 @@ void DecodeJob::readAndDecode() {
     if (!photo_)
         return;
     facts.orientation = decoded.orientation();
+    facts.originalScale = decoded.originalScale();
+    facts_ = std::move(facts);
+}
+
+} // namespace lumeno::photos
+
+namespace lumeno::photos {
+
+void DecodeJob::fitStill() {
+    DecodedPhoto decoded = PhotoDecoder::fromBitmap(std::move(still_), stageWidth_, stageHeight_);
+    if (!decoded.isValid())
+        return;
+    photo_ = decoded.takeUpright();
+    if (!photo_)
+        return;
+    ImportedPhoto facts;
     facts.originalScale = decoded.originalScale();
     facts_ = std::move(facts);
 }

@@ -15,6 +15,8 @@ namespace lumeno::photos {
 class DecodeJob {
 public:
     DecodeJob(QString file, int stageWidth, int stageHeight);
+    // A picture taken in memory (a camera's still): fitted like a decoded file, with no file.
+    DecodeJob(raster::BitmapPtr still, int stageWidth, int stageHeight);
 
     void run();
 
@@ -26,8 +28,10 @@ public:
 
 private:
     void readAndDecode();
+    void fitStill();
 
     QString file_;
+    raster::BitmapPtr still_;
     int stageWidth_;
     int stageHeight_;
     raster::BitmapPtr photo_;

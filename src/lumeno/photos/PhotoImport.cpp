@@ -69,8 +69,21 @@ void PhotoImport::load() {
     platform::display::Stage* stage = view_.stage();
     if (!stage)
         return;
+    start(std::make_shared<DecodeJob>(selectedImage_, stage->stageWidth(), stage->stageHeight()));
+}
+
+void PhotoImport::openStill(raster::BitmapPtr still) {
+    if (isImporting())
+        return;
+    ++model_.loadCount;
+    platform::display::Stage* stage = view_.stage();
+    if (!stage)
+        return;
+    start(std::make_shared<DecodeJob>(std::move(still), stage->stageWidth(), stage->stageHeight()));
+}
+
+void PhotoImport::start(std::shared_ptr<DecodeJob> job) {
     waiting_ = std::make_shared<Waiting>();
-    auto job = std::make_shared<DecodeJob>(selectedImage_, stage->stageWidth(), stage->stageHeight());
     waiting_->job = job;
     std::weak_ptr<Waiting> waiting = waiting_;
     work_->run([job] { job->run(); },
@@ -133,9 +146,13 @@ void PhotoImport::stopWaiting() {
 
 namespace {
 
-// The start of the photo's edit recipe: the file as it was read, and the bitmap made of it.
+// The start of the photo's edit recipe: the file as it was read, and the bitmap made of it. A
+// still has no file, so a save renders from the edited copy.
 recipe::Import recipeImport(const ImportedPhoto& facts, const raster::BitmapData& photo) {
-    return {facts.file, photo.width(), photo.height(), facts.orientation, facts.originalScale};
+    std::optional<recipe::SourceFile> file;
+    if (!facts.file.path.empty())
+        file = facts.file;
+    return {file, photo.width(), photo.height(), facts.orientation, facts.originalScale};
 }
 
 } // namespace

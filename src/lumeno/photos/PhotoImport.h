@@ -67,6 +67,9 @@ public:
     // Several photos were handed over at once: the first that can be read is opened and the
     // others are ignored; when none can, the first is opened and fails as a single photo would.
     void openFirstReadable(const QStringList& files);
+    // A still the camera took: imported like an opened file, with no file behind it, so the
+    // selected image stays what it was.
+    void openStill(raster::BitmapPtr still);
     // Loads the selected image again. Every load counts in loadCount, whatever its outcome; a
     // load asked for while an import runs is none, and open() then keeps the selected image.
     void load();
@@ -84,6 +87,7 @@ private:
 
     // Ends the running import, leaving everything as it was.
     void cancel();
+    void start(std::shared_ptr<DecodeJob> job);
     void startWaiting();
     void revealBusy();
     void stopWaiting();

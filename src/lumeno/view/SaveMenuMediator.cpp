@@ -4,6 +4,7 @@
 #include "lumeno/components/SetEnabled.h"
 #include "lumeno/events/ModelEvent.h"
 #include "lumeno/events/ShowClickEvent.h"
+#include "lumeno/photos/CameraCapture.h"
 #include "lumeno/photos/PhotoExport.h"
 #include "lumeno/photos/PhotoImport.h"
 #include "lumeno/view/HistoryWalk.h"
@@ -20,6 +21,7 @@ using ::dialogs::DialogManager;
 using lumeno::components::setEnabled;
 using lumeno::events::ModelEvent;
 using lumeno::events::ShowClickEvent;
+using lumeno::photos::CameraCapture;
 using lumeno::photos::PhotoExport;
 using lumeno::photos::PhotoImport;
 using lumeno::view::events::SaveMenuEvent;
@@ -38,6 +40,10 @@ void SaveMenuMediator::onRegister() {
                                                                  : services().fallbackPhoto);
     export_ = std::make_unique<PhotoExport>(context(), view());
     walk_ = std::make_unique<HistoryWalk>(model(), view(), services().work);
+    if (view().stage())
+        camera_ = std::make_unique<CameraCapture>(
+            *view().stage(), services().camera,
+            [this](raster::BitmapPtr still) { import_->openStill(std::move(still)); });
 
     listenToBus(ModelEvent::BITMAP_CHANGED, [this](Event&) {
         updateEnabling();
@@ -64,7 +70,14 @@ void SaveMenuMediator::onRegister() {
 void SaveMenuMediator::takePhoto() {
     tracker().pageView(CAMERA_PAGE);
     showClick();
-    // There is no camera screen here: the last photo chosen, or the fallback photo, is loaded.
+    // The camera's still is imported once it is taken; a screen cancelled changes nothing. An
+    // import still running keeps the screen closed, as it keeps every other photo out.
+    if (camera_ && camera_->isAvailable()) {
+        if (!import_->isImporting())
+            camera_->open();
+        return;
+    }
+    // Without a camera: the last photo chosen, or the fallback photo, is loaded.
     import_->load();
 }
 

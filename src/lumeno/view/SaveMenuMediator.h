@@ -11,6 +11,7 @@ class Timer;
 }
 
 namespace lumeno::photos {
+class CameraCapture;
 class PhotoExport;
 class PhotoImport;
 } // namespace lumeno::photos
@@ -44,6 +45,8 @@ private:
     void updateEnabling();
 
     std::unique_ptr<photos::PhotoImport> import_;
+    // Photo's capture screen; none without a stage.
+    std::unique_ptr<photos::CameraCapture> camera_;
     std::unique_ptr<photos::PhotoExport> export_;
     std::unique_ptr<HistoryWalk> walk_;
     std::unique_ptr<platform::motion::Timer> startTimer_;

@@ -1,5 +1,7 @@
 #include "platform/services/QtDeviceFacts.h"
 
+#include "platform/services/QtCameraSource.h"
+
 #include <QGuiApplication>
 #include <QLocale>
 #include <QScreen>
@@ -51,6 +53,10 @@ QString QtDeviceFacts::capabilitySummary() const {
         pair("L", QLocale().name()),
     };
     return pairs.join(u'&');
+}
+
+bool QtDeviceFacts::hasCamera() const {
+    return QtCameraSource::anyCamera();
 }
 
 QString QtDeviceFacts::homeFolder() const {

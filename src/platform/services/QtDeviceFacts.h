@@ -19,8 +19,8 @@ public:
     // 0 without a screen.
     double screenDotsPerInch() const override;
     QString capabilitySummary() const override;
-    // The desktop build has no camera capture screen, so no camera counts.
-    bool hasCamera() const override { return false; }
+    // Whether Qt Multimedia finds a camera now.
+    bool hasCamera() const override;
     QString homeFolder() const override;
     QString desktopFolder() const override;
 };

@@ -146,6 +146,17 @@ DecodedPhoto PhotoDecoder::decode(const QByteArray& bytes, int stageWidth, int s
     return decodeBytes(bytes, {QSize(stageWidth, stageHeight)});
 }
 
+DecodedPhoto PhotoDecoder::fromBitmap(raster::BitmapPtr picture, int stageWidth, int stageHeight) {
+    if (!picture || picture->width() <= 0 || picture->height() <= 0)
+        return DecodedPhoto::failure(QStringLiteral("the camera gave no picture"));
+    const int width = picture->width();
+    const int height = picture->height();
+    if (tooLarge(width, height))
+        return tooLargeFailure();
+    const double scale = Target{QSize(stageWidth, stageHeight)}.scaleFor(width, height);
+    return {std::move(picture), width, height, ExifOrientation::UPRIGHT, scale};
+}
+
 DecodedPhoto PhotoDecoder::decodeAtScale(const QString& path, double scale) {
     return decodeFile(path, {std::nullopt, scale, true});
 }

@@ -29,6 +29,9 @@ public:
     // (ColorProfile).
     static DecodedPhoto decode(const QString& path, int stageWidth, int stageHeight);
     static DecodedPhoto decode(const QByteArray& bytes, int stageWidth, int stageHeight);
+    // A picture already in memory, such as a camera's still, fitted to the stage like a decoded
+    // file: upright as it is (orientation 1). A null picture is a failure.
+    static DecodedPhoto fromBitmap(raster::BitmapPtr picture, int stageWidth, int stageHeight);
     // The same photo for a save at full quality: decoded at the smallest JPEG scale that covers
     // `scale` times its stored size (at most 1), so that takeUpright() gives it at that scale.
     static DecodedPhoto decodeAtScale(const QString& path, double scale);
