@@ -19,6 +19,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
@@ -117,10 +118,15 @@ cv::Mat& nextMat(benchmark::State& state, cv::Mat& kept) {
 // matrices, so filters still read the rows beyond a band's edges, as on the whole picture.
 template <typename Fn> void inBands(const cv::Mat& in, cv::Mat& out, int type, Fn fn) {
     out.create(in.rows, in.cols, type);
-    cv::parallel_for_(cv::Range(0, in.rows), [&](const cv::Range& rows) {
-        cv::Mat band = out.rowRange(rows.start, rows.end);
-        fn(in.rowRange(rows.start, rows.end), band);
-    });
+    // Bands of about 64 rows: OpenCV would otherwise cut one stripe a row, each with its own
+    // set-up and border rows.
+    cv::parallel_for_(
+        cv::Range(0, in.rows),
+        [&](const cv::Range& rows) {
+            cv::Mat band = out.rowRange(rows.start, rows.end);
+            fn(in.rowRange(rows.start, rows.end), band);
+        },
+        std::max(in.rows / 64.0, 1.0));
 }
 
 void countBytes(benchmark::State& state) {
@@ -387,6 +393,29 @@ cv::Mat stretchTable(const cv::Mat& histogram) {
     return table;
 }
 
+void histogramAndLut(cv::Mat& plane) {
+    constexpr int DETAIL = imageprocessing::core::Histogram::DETAIL;
+    const cv::Mat grid((plane.rows + DETAIL - 1) / DETAIL, plane.cols / DETAIL, CV_8UC(DETAIL), plane.data,
+                       plane.step[0] * DETAIL);
+    std::mutex merge;
+    cv::Mat histogram = cv::Mat::zeros(256, 1, CV_32F);
+    cv::parallel_for_(
+        cv::Range(0, grid.rows),
+        [&](const cv::Range& rows) {
+            const cv::Mat band = grid.rowRange(rows.start, rows.end);
+            const int channel = 0;
+            const int bins = 256;
+            const float range[] = {0, 256};
+            const float* ranges[] = {range};
+            cv::Mat counts;
+            cv::calcHist(&band, 1, &channel, cv::Mat(), counts, 1, &bins, ranges);
+            const std::lock_guard<std::mutex> lock(merge);
+            histogram += counts;
+        },
+        std::max(grid.rows / 64.0, 1.0));
+    cv::LUT(plane, stretchTable(histogram), plane);
+}
+
 // The same work in OpenCV: per plane, the histogram on the same grid (every fourth value of
 // every fourth row, read as channel 0 of a four-channel view) and a table over the plane.
 void BM_OpenCvHistogramAndLut(benchmark::State& state) {
@@ -396,27 +425,29 @@ void BM_OpenCvHistogramAndLut(benchmark::State& state) {
     std::vector<cv::Mat> planes;
     cv::split(matOf(picture()), planes);
     planes.resize(3);
-    for (auto _ : state) {
-        for (cv::Mat& plane : planes) {
-            const cv::Mat grid((HEIGHT + DETAIL - 1) / DETAIL, WIDTH / DETAIL, CV_8UC(DETAIL), plane.data,
-                               plane.step[0] * DETAIL);
-            std::mutex merge;
-            cv::Mat histogram = cv::Mat::zeros(256, 1, CV_32F);
-            cv::parallel_for_(cv::Range(0, grid.rows), [&](const cv::Range& rows) {
-                const cv::Mat band = grid.rowRange(rows.start, rows.end);
-                const int channel = 0;
-                const int bins = 256;
-                const float range[] = {0, 256};
-                const float* ranges[] = {range};
-                cv::Mat counts;
-                cv::calcHist(&band, 1, &channel, cv::Mat(), counts, 1, &bins, ranges);
-                const std::lock_guard<std::mutex> lock(merge);
-                histogram += counts;
-            });
-            cv::LUT(plane, stretchTable(histogram), plane);
-        }
-    }
+    for (auto _ : state)
+        for (cv::Mat& plane : planes)
+            histogramAndLut(plane);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * WIDTH * HEIGHT * 3);
+}
+
+// The peer of lumeno-batch's --auto-brightness as a whole: the pixels split into planes, each
+// plane's histogram and table, the planes merged into the output; fresh planes and output every
+// call when cold.
+void BM_OpenCvLevelsOnPixels(benchmark::State& state) {
+    useThreads(state);
+    const cv::Mat in = matOf(picture());
+    std::vector<cv::Mat> planes;
+    cv::Mat out;
+    for (auto _ : state) {
+        if (isCold(state))
+            planes.clear();
+        cv::split(in, planes);
+        for (int c = 0; c < 3; ++c)
+            histogramAndLut(planes[static_cast<std::size_t>(c)]);
+        cv::merge(planes, nextMat(state, out));
+    }
+    countBytes(state);
 }
 
 // lumeno-batch's --auto-brightness: the channel image made from the bitmap, the levels, and
@@ -473,4 +504,5 @@ BENCHMARK(BM_OpenCvResizeUp)->Apply(threadCounts);
 BENCHMARK(BM_LevelsTable)->Apply(threadCounts);
 BENCHMARK(BM_OpenCvHistogramAndLut)->Apply(threadCounts);
 BENCHMARK(BM_LevelsEffect)->Apply(threadCounts);
+BENCHMARK(BM_OpenCvLevelsOnPixels)->Apply(threadCounts);
 BENCHMARK(BM_OpenCvLut)->Apply(threadCounts);
