@@ -164,10 +164,11 @@ void fullDecodePeak(benchmark::State& state, bool png) {
     long peak = -1;
     for (auto _ : state)
         peak = peakKilobytes([&] {
-            // Nothing kept from the first run: the peak counts every block the decode takes.
-            raster::PixelPool::shared().releaseAll();
             platform::services::DecodedPhoto decoded = platform::services::PhotoDecoder::decodeAsStored(path);
-            return decoded.takeUpright() != nullptr;
+            const bool made = decoded.takeUpright() != nullptr;
+            // The pool gives the bitmap back to the system, so the next run's peak holds it anew.
+            raster::PixelPool::shared().releaseAll();
+            return made;
         });
     if (peak < 0) {
         state.SkipWithError("the measuring child failed");
