@@ -11,6 +11,7 @@
 #include "picture/utils/FilmGrain.h"
 #include "raster/DrawBitmap.h"
 #include "raster/RadialGradient.h"
+#include "raster/ThreadPool.h"
 
 #include <algorithm>
 #include <utility>
@@ -94,8 +95,23 @@ void ImageProcessing::sepia(BitmapData& bitmap, int redOffset, double weight, do
     filter.apply(bitmap);
 }
 
+// Through the channel image the colours would travel into planes, into an opaque copy, through
+// the convolution and back, with alpha 255. The emboss keeps alpha apart from the colours
+// (nothing is premultiplied, edges are clamped), so convolving the bitmap in place and then
+// setting alpha to 255 gives the same bytes with no fresh picture-size memory, which on a cold
+// process costs more than the convolution itself.
 void ImageProcessing::emboss(BitmapData& bitmap) {
-    applyChannelFilter(bitmap, imageprocessing::filters::convolution::Emboss());
+    imageprocessing::filters::convolution::Emboss emboss;
+    emboss.convolution().apply(bitmap);
+    raster::ThreadPool::forRows(bitmap.height(), static_cast<std::size_t>(bitmap.width()),
+                                [&](int first, int end) {
+                                    for (int y = first; y < end; ++y) {
+                                        std::uint32_t* row = bitmap.row(y);
+                                        for (int x = 0; x < bitmap.width(); ++x)
+                                            row[x] |= 0xFF000000u;
+                                    }
+                                });
+    bitmap.markChanged();
 }
 
 void ImageProcessing::autoBrightness(BitmapData& bitmap) {
