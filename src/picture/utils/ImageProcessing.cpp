@@ -114,8 +114,10 @@ void ImageProcessing::emboss(BitmapData& bitmap) {
     bitmap.markChanged();
 }
 
+// The levels read only the colours and write one table lookup a colour, so they run on the
+// bitmap itself: the same bytes as through an RGB channel image, without its planes.
 void ImageProcessing::autoBrightness(BitmapData& bitmap) {
-    applyChannelFilter(bitmap, imageprocessing::filters::color::LevelsCorrection());
+    imageprocessing::filters::color::LevelsCorrection().applyToColours(bitmap);
 }
 
 void ImageProcessing::autoContrast(BitmapData& bitmap) {
