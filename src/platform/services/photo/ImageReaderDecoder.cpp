@@ -69,8 +69,12 @@ raster::BitmapPtr ImageReaderDecoder::readInPlace() {
         failed_ = true;
         return nullptr;
     }
-    if (image.constBits() != reinterpret_cast<const uchar*>(bitmap->pixels()))
-        return ImageBitmap::fromImage(std::move(image));
+    if (image.constBits() != reinterpret_cast<const uchar*>(bitmap->pixels())) {
+        // The reader is spent either way: a failed copy is out of memory, not a second try.
+        raster::BitmapPtr copied = ImageBitmap::fromImage(std::move(image));
+        failed_ = !copied;
+        return copied;
+    }
     bitmap->markChanged();
     return bitmap;
 }

@@ -35,7 +35,8 @@ public:
     QString errorString() const { return errorString_; }
 
 private:
-    // Null, failed_ unset, when the plugin's format or size rules the direct decode out.
+    // Null with failed_ unset when the plugin's format or size rules the direct decode out, so
+    // the reader is still unread; failed_ set when the reader was spent and failed.
     raster::BitmapPtr readInPlace();
 
     QByteArray bytes_;
