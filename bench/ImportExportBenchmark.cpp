@@ -9,6 +9,7 @@
 #include "lumeno/photos/DecodeJob.h"
 #include "platform/services/photo/PhotoDecoder.h"
 #include "platform/services/photo/PhotoWriter.h"
+#include "raster/PixelPool.h"
 #include "raster/ResampleBilinear.h"
 #include "raster/ThreadPool.h"
 
@@ -143,8 +144,10 @@ BENCHMARK(vipsStartup)->Name("bench_vips_startup")->Unit(benchmark::kMillisecond
 
 bool importOnce(const QString& camera) {
     DecodedPhoto decoded = PhotoDecoder::decode(camera, STAGE_WIDTH, STAGE_HEIGHT);
-    const raster::BitmapPtr photo = decoded.takeUpright();
-    return photo != nullptr;
+    const bool made = decoded.takeUpright() != nullptr;
+    // The pool gives the bitmap back to the system, so the measured run holds it anew.
+    raster::PixelPool::shared().releaseAll();
+    return made;
 }
 
 // vipsthumbnail's whole-process peak, libraries included, for comparison only.

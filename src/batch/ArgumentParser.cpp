@@ -37,11 +37,11 @@ private:
     std::size_t next_ = 0;
 };
 
-int threadCount(WordReader& reader) {
-    const ValueParser parser("--threads");
+int integerOption(WordReader& reader, const char* option, int lowest, int highest) {
+    const ValueParser parser(option);
     if (reader.atEnd())
         parser.fail("missing argument N");
-    return parser.integerIn(reader.take(), 1, 256);
+    return parser.integerIn(reader.take(), lowest, highest);
 }
 
 // The application records the import's sharpening as the first step of its recipe, so a recipe
@@ -74,7 +74,9 @@ BatchJob ArgumentParser::parse(const std::vector<std::string>& words) {
         if (word == "--time") {
             job.time = true;
         } else if (word == "--threads") {
-            job.threads = threadCount(reader);
+            job.threads = integerOption(reader, "--threads", 1, 256);
+        } else if (word == "--png-level") {
+            job.pngLevel = integerOption(reader, "--png-level", 0, 9);
         } else if (isOption(word)) {
             const OptionDefinition* definition = OperationTable::find(word);
             if (definition == nullptr)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batch/BatchOperation.h"
+#include "platform/services/photo/PhotoWriter.h"
 
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@ struct BatchJob {
     std::string output;
     std::vector<BatchOperation> operations;
     std::optional<int> threads;
+    // The output PNG's zlib level: the application's own unless asked otherwise.
+    int pngLevel = platform::services::PhotoWriter::COMPRESSION_LEVEL;
     bool time = false;
     bool help = false;
 };

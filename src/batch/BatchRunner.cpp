@@ -78,7 +78,7 @@ void BatchRunner::runJob(const BatchJob& job, std::ostream& err) {
     PngSides::check(bitmap->width(), bitmap->height());
     // libpng reports a failure on stderr itself, beside the program's own line.
     const SilencedStderr quiet;
-    ImageFile::write(*bitmap, job.output);
+    ImageFile::write(*bitmap, job.output, job.pngLevel);
 }
 
 } // namespace batch

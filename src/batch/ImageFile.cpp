@@ -3,12 +3,8 @@
 #include "batch/FileError.h"
 #include "batch/SilencedStderr.h"
 #include "platform/services/FileWriter.h"
-#include "platform/services/photo/ImageBitmap.h"
 #include "platform/services/photo/PhotoDecoder.h"
-
-#include <QBuffer>
-#include <QImage>
-#include <QImageWriter>
+#include "platform/services/photo/PhotoWriter.h"
 
 namespace batch {
 
@@ -40,17 +36,14 @@ raster::BitmapPtr ImageFile::readUpright(const std::string& path) {
     return bitmapOf(path, platform::services::PhotoDecoder::decodeAtScale(QString::fromStdString(path), 1));
 }
 
-void ImageFile::write(const raster::BitmapData& bitmap, const std::string& path) {
-    // Format_ARGB32 has the bitmap's memory layout, so the pixels are wrapped, not converted.
-    const QImage image(reinterpret_cast<const uchar*>(bitmap.pixels()), bitmap.width(), bitmap.height(),
-                       bitmap.width() * static_cast<int>(sizeof(std::uint32_t)), QImage::Format_ARGB32);
-    // Encoded whole before the output is touched, so a failing encoder never meets the file.
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(image))
-        fail(path, "cannot encode the picture (" + writer.errorString() + ")");
+void ImageFile::write(const raster::BitmapData& bitmap, const std::string& path, int compressionLevel) {
+    // The application's own encoder: RGB when every pixel is opaque, encoded whole before the
+    // output is touched, so a failing encoder never meets the file.
+    platform::services::PhotoWriter::Options options;
+    options.compressionLevel = compressionLevel;
+    const QByteArray png = platform::services::PhotoWriter::encode(bitmap, options);
+    if (png.isEmpty())
+        fail(path, "cannot encode the picture");
     const auto written = platform::services::FileWriter::write(QString::fromStdString(path), png);
     if (!written.ok)
         fail(path, "cannot write the file (" + written.errorString + ")");

@@ -17,10 +17,11 @@ void addLine(std::string& text, std::string_view left, std::string_view help) {
 
 std::string UsageText::text() {
     std::string text =
-        "usage: lumeno-batch INPUT OUTPUT [OPERATION ...] [--threads N] [--time]\n\n"
+        "usage: lumeno-batch INPUT OUTPUT [OPERATION ...] [--png-level N] [--threads N] [--time]\n\n"
         "Reads INPUT (a regular file: JPEG, HEIC, HEIF, AVIF or any picture Qt reads, as stored;\n"
         "upright when a recipe is replayed; a HEIF as its own turns show it; colours in sRGB),\n"
-        "runs the operations left to right and writes OUTPUT as an 8-bit RGBA PNG.\n\n"
+        "runs the operations left to right and writes OUTPUT as an 8-bit PNG, RGB when every\n"
+        "pixel is opaque and RGBA otherwise.\n\n"
         "Operations:\n";
     for (const OptionDefinition& definition : OperationTable::all())
         addLine(text, std::string(definition.option) + " " + std::string(definition.argumentHint),
@@ -29,6 +30,7 @@ std::string UsageText::text() {
     for (std::string_view label : tools::Effects::LABELS)
         text += " \"" + std::string(label) + "\"";
     text += "\n\nOptions:\n";
+    addLine(text, "--png-level N", "zlib level of OUTPUT, 0..9 (default 2; 9 is smallest and slowest)");
     addLine(text, "--threads N", "split large pictures over N threads (the bytes out stay the same)");
     addLine(text, "--time", "print each operation's name and milliseconds to stderr");
     addLine(text, "--help", "show this text");

@@ -258,12 +258,24 @@ private:
 // Rows are made on demand, in order, so no picture-size buffer is needed; the rows a band's
 // windows reach beyond its own are made by both neighbouring bands, which keeps the bytes
 // independent of the split.
+// Rows of a picture blurred in place that a band reads but a neighbouring band writes: each band
+// keeps the rows within reach of its edges before any band writes, so its neighbours still read
+// them as they were. Empty entries for every other row.
+using SavedRows = std::vector<std::vector<std::uint32_t>>;
+
+// How far beyond its own rows a band's windows read the source: one window down a pass.
+int bandHalo(const Box& down, int passes) {
+    return passes * (down.reach + 1);
+}
+
 class StreamedBand {
 public:
-    StreamedBand(const BitmapData& source, const Box& across, const Box& down, int passes, int first)
-        : source_(source), height_(source.height()), stride_(static_cast<std::size_t>(source.width()) * 4),
-          down_(down), rows_(source.width(), across, passes),
-          ringRows_(std::min(2 * down.reach + 3, height_)), levels_(static_cast<std::size_t>(passes) + 1) {
+    StreamedBand(const BitmapData& source, const Box& across, const Box& down, int passes, int first, int end,
+                 const SavedRows* saved)
+        : source_(source), saved_(saved), first_(first), end_(end), height_(source.height()),
+          stride_(static_cast<std::size_t>(source.width()) * 4), down_(down),
+          rows_(source.width(), across, passes), ringRows_(std::min(2 * down.reach + 3, height_)),
+          levels_(static_cast<std::size_t>(passes) + 1) {
         int lowest = first;
         for (int level = passes; level >= 0; --level) {
             Level& l = levels_[static_cast<std::size_t>(level)];
@@ -302,7 +314,7 @@ private:
     void make(int level, int y) {
         Level& l = levels_[static_cast<std::size_t>(level)];
         if (level == 0) {
-            rows_.blur(source_.row(y), slot(l, y));
+            rows_.blur(sourceRow(y), slot(l, y));
             return;
         }
         const int reach = down_.reach;
@@ -320,7 +332,16 @@ private:
                 slot(l, y), stride_, down_.fraction, down_.scale);
     }
 
+    const std::uint32_t* sourceRow(int y) const {
+        if (saved_ && (y < first_ || y >= end_))
+            return (*saved_)[static_cast<std::size_t>(y)].data();
+        return source_.row(y);
+    }
+
     const BitmapData& source_;
+    const SavedRows* saved_;
+    int first_;
+    int end_;
     int height_;
     std::size_t stride_;
     Box down_;
@@ -329,11 +350,31 @@ private:
     std::vector<Level> levels_;
 };
 
+// Within a band every source row is read before the band writes it; across bands, the rows
+// within reach of each band edge are kept first. Bands depend only on the row count and cost, so
+// both runs cut the same bands.
+SavedRows savedBandEdges(const BitmapData& source, int height, const Box& down, int passes,
+                         std::size_t rowCost) {
+    SavedRows saved(static_cast<std::size_t>(source.height()));
+    const int halo = bandHalo(down, passes);
+    ThreadPool::forRows(height, rowCost, [&](int first, int end) {
+        auto keep = [&](int from, int to) {
+            for (int y = std::max(from, first); y < std::min(to, end); ++y)
+                saved[static_cast<std::size_t>(y)].assign(source.row(y), source.row(y) + source.width());
+        };
+        keep(first, first + halo);
+        keep(end - halo, end);
+    });
+    return saved;
+}
+
 void blurStreamed(BitmapData& target, const BitmapData& source, int width, int height, const Box& across,
                   const Box& down, int passes, std::size_t rowCost) {
     const std::uint32_t alphaFloor = target.transparent() ? 0u : 0xFF000000u;
+    const bool inPlace = &target == &source;
+    const SavedRows saved = inPlace ? savedBandEdges(source, height, down, passes, rowCost) : SavedRows();
     ThreadPool::forRows(height, rowCost, [&](int first, int end) {
-        StreamedBand band(source, across, down, passes, first);
+        StreamedBand band(source, across, down, passes, first, end, inPlace ? &saved : nullptr);
         for (int y = first; y < end; ++y)
             unpremultiply(band.row(y), static_cast<std::size_t>(source.width()), width, target.row(y),
                           alphaFloor);
@@ -411,9 +452,7 @@ void BlurFilter::run(BitmapData& target, const BitmapData& source, int width, in
         blurBuffered(target, source, width, height, across, down, passes, rowCost);
         return;
     }
-    // Bands read rows that neighbouring bands write, so a blur in place reads from a copy.
-    const BitmapPtr copy = &target == &source ? source.clone() : nullptr;
-    blurStreamed(target, copy ? *copy : source, width, height, across, down, passes, rowCost);
+    blurStreamed(target, source, width, height, across, down, passes, rowCost);
 }
 
 } // namespace raster

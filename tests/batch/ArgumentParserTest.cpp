@@ -54,12 +54,14 @@ TEST(ArgumentParser, ARequiredArgumentTakesTheNextWordWhateverItLooksLike) {
     EXPECT_EQ(problemWith({"a", "b", "--rotate", "--flip"}), "--rotate: not a whole number: '--flip'");
 }
 
-TEST(ArgumentParser, ReadsThreadsTimeAndHelp) {
+TEST(ArgumentParser, ReadsThreadsPngLevelTimeAndHelp) {
     const BatchJob job = ArgumentParser::parse({"--threads", "3", "a", "--time", "b"});
     EXPECT_EQ(job.threads, 3);
     EXPECT_TRUE(job.time);
     EXPECT_TRUE(job.operations.empty());
     EXPECT_EQ(ArgumentParser::parse({"a", "b", "--threads", "256"}).threads, 256);
+    EXPECT_EQ(job.pngLevel, 2);
+    EXPECT_EQ(ArgumentParser::parse({"a", "--png-level", "9", "b"}).pngLevel, 9);
 }
 
 // Help wins over whatever follows it, files and mistakes included, but not over a mistake
@@ -110,6 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadWords{"MissingThreadCount", {"a", "b", "--threads"}, "--threads: missing argument N"},
         BadWords{"NoThreads", {"a", "b", "--threads", "0"}, "--threads: '0' is outside 1..256"},
         BadWords{"TooManyThreads", {"a", "b", "--threads", "257"}, "--threads: '257' is outside 1..256"},
+        BadWords{"MissingPngLevel", {"a", "b", "--png-level"}, "--png-level: missing argument N"},
+        BadWords{"PngLevelAboveNine", {"a", "b", "--png-level", "10"}, "--png-level: '10' is outside 0..9"},
         BadWords{"ImportAfterAnOperation",
                  {"a", "b", "--invert", "--import", "800x600"},
                  "--import must come before every other operation"},

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -62,19 +63,23 @@ void putBigEndian(QByteArray& bytes, int offset, std::uint32_t value) {
         bytes[offset + i] = static_cast<char>(value >> (24 - 8 * i));
 }
 
-TEST_F(BatchCommandTest, RunsOperationsLeftToRightAndWritesAnRgbaPng) {
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The IHDR's bit depth and colour type.
+std::pair<int, int> depthAndColourType(const QByteArray& png) {
+    return png.size() > 26 ? std::pair<int, int>(png[24], png[25]) : std::pair<int, int>(0, 0);
+}
+
+TEST_F(BatchCommandTest, RunsOperationsLeftToRightAndWritesAnOpaquePictureAsRgb) {
     const QString input = writeFixture("in.png");
     const BatchRun result = run({input, path("out.png"), "--invert", "--rotate", "1"});
     ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
 
-    const QByteArray png = [&] {
-        QFile file(path("out.png"));
-        file.open(QIODevice::ReadOnly);
-        return file.readAll();
-    }();
-    ASSERT_GT(png.size(), 26);
-    EXPECT_EQ(png[24], 8); // bit depth
-    EXPECT_EQ(png[25], 6); // colour type: RGB with alpha
+    // 8 bits, colour type 2: RGB without alpha, as the application saves an opaque photo.
+    EXPECT_EQ(depthAndColourType(contents(path("out.png"))), std::pair(8, 2));
 
     const QImage out(path("out.png"));
     ASSERT_EQ(out.size(), QSize(2, 4));
@@ -90,6 +95,7 @@ TEST_F(BatchCommandTest, KeepsAlphaAndReadsOptionalArguments) {
     // --vignette without values takes the defaults, so the next option is not its argument.
     const BatchRun result = run({input, path("out.png"), "--mirror", "--vignette", "--flip", "--time"});
     ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_EQ(depthAndColourType(contents(path("out.png"))), std::pair(8, 6)); // RGB with alpha
     const QImage out = QImage(path("out.png")).convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(out.pixel(0, 1), qRgba(255, 255, 255, 128));
     EXPECT_EQ(out.pixel(3, 1), qRgb(255, 0, 0));
@@ -138,6 +144,29 @@ TEST_F(BatchCommandTest, ReadsHeicHeifAndAvifPicturesAsTheyAreSeen) {
     }
 }
 
+// Every zlib level keeps the pixels; the higher ones trade time for a smaller file.
+TEST_F(BatchCommandTest, PngLevelChangesTheFileSizeButNotThePixels) {
+    QImage gradient(96, 64, QImage::Format_RGB32);
+    for (int y = 0; y < gradient.height(); ++y)
+        for (int x = 0; x < gradient.width(); ++x)
+            gradient.setPixel(x, y, qRgb(x * 2, y * 3, (x * y) % 256));
+    ASSERT_TRUE(gradient.save(path("in.png"), "PNG"));
+    QList<qsizetype> sizes;
+    for (const char* level : {"0", "2", "9"}) {
+        const QString output = path(QString("out%1.png").arg(level));
+        const BatchRun result = run({path("in.png"), output, "--png-level", level});
+        ASSERT_EQ(result.exitCode, 0) << level << ": " << result.errors.toStdString();
+        const QImage out = QImage(output).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(out.size(), gradient.size()) << level;
+        for (int y = 0; y < out.height(); ++y)
+            ASSERT_EQ(std::memcmp(out.constScanLine(y), gradient.constScanLine(y), out.bytesPerLine()), 0)
+                << level << ", row " << y;
+        sizes.append(contents(output).size());
+    }
+    EXPECT_GT(sizes[0], sizes[1]);
+    EXPECT_GT(sizes[1], sizes[2]);
+}
+
 TEST_F(BatchCommandTest, BadArgumentsEndWithStatusTwoAndOneLine) {
     const QString input = writeFixture("in.png");
     const QString output = path("out.png");
@@ -160,6 +189,9 @@ TEST_F(BatchCommandTest, BadArgumentsEndWithStatusTwoAndOneLine) {
         {input, output, "--blemish", "1,2"},
         {input, output, "--redeye", "1,2,3;4,5"},
         {input, output, "--threads", "0"},
+        {input, output, "--png-level", "10"},
+        {input, output, "--png-level", "-1"},
+        {input, output, "--png-level"},
         {input, output, "--box-blur", "2,2,1000000"},
     };
     for (const QStringList& arguments : cases) {

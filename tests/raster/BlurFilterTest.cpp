@@ -74,16 +74,22 @@ TEST(BlurFilter, OnePassGivesTheSameBytesStreamedAndInPlace) {
     EXPECT_TRUE(fixtures::samePixels(streamed, *bitmap));
 }
 
-// Every pass count streams band by band; in place, the bands read a copy so that no band reads
-// rows its neighbour has already written. Narrow and tall, so the picture spans several bands.
-TEST(BlurFilter, SeveralPassesGiveTheSameBytesInPlaceOnSeveralThreads) {
+// Every pass count streams band by band; in place, each band keeps the rows within reach of its
+// edges before any band writes, so no band reads rows its neighbour has already written. Narrow
+// and tall, so the picture spans several bands; reaches and pass counts set how far the windows
+// read past a band's edge.
+TEST(BlurFilter, InPlaceGivesTheSameBytesAsIntoAnotherBitmapOnSeveralThreads) {
+    struct Case {
+        double amount;
+        int passes;
+    };
     ThreadPool::setThreadCount(4);
-    for (int passes : {2, 3}) {
+    for (const Case& c : {Case{1.5, 2}, Case{1.5, 3}, Case{4, 1}, Case{9.4, 1}, Case{9.4, 2}}) {
         auto bitmap = fixtures::noiseBitmap(256, 2600, 5);
         BitmapData separate(256, 2600);
-        BlurFilter(1.5, 1.5, passes).apply(separate, *bitmap);
-        BlurFilter(1.5, 1.5, passes).apply(*bitmap);
-        EXPECT_TRUE(fixtures::samePixels(separate, *bitmap)) << passes << " passes";
+        BlurFilter(c.amount, c.amount, c.passes).apply(separate, *bitmap);
+        BlurFilter(c.amount, c.amount, c.passes).apply(*bitmap);
+        EXPECT_TRUE(fixtures::samePixels(separate, *bitmap)) << c.amount << ", " << c.passes << " passes";
     }
     ThreadPool::setThreadCount(0);
 }

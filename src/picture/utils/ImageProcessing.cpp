@@ -100,12 +100,29 @@ void ImageProcessing::sepia(BitmapData& target, const BitmapData& source, int re
     filter.apply(target, source);
 }
 
+// Through the channel image the colours would travel into planes, into an opaque copy, through
+// the convolution and back, with alpha 255. The emboss keeps alpha apart from the colours
+// (nothing is premultiplied, edges are clamped), so convolving the bitmap in place and then
+// setting alpha to 255 gives the same bytes with no fresh picture-size memory, which on a cold
+// process costs more than the convolution itself.
 void ImageProcessing::emboss(BitmapData& bitmap) {
-    applyChannelFilter(bitmap, imageprocessing::filters::convolution::Emboss());
+    imageprocessing::filters::convolution::Emboss emboss;
+    emboss.convolution().apply(bitmap);
+    raster::ThreadPool::forRows(bitmap.height(), static_cast<std::size_t>(bitmap.width()),
+                                [&](int first, int end) {
+                                    for (int y = first; y < end; ++y) {
+                                        std::uint32_t* row = bitmap.row(y);
+                                        for (int x = 0; x < bitmap.width(); ++x)
+                                            row[x] |= 0xFF000000u;
+                                    }
+                                });
+    bitmap.markChanged();
 }
 
+// The levels read only the colours and write one table lookup a colour, so they run on the
+// bitmap itself: the same bytes as through an RGB channel image, without its planes.
 void ImageProcessing::autoBrightness(BitmapData& bitmap) {
-    applyChannelFilter(bitmap, imageprocessing::filters::color::LevelsCorrection());
+    imageprocessing::filters::color::LevelsCorrection().applyToColours(bitmap);
 }
 
 void ImageProcessing::autoContrast(BitmapData& bitmap) {

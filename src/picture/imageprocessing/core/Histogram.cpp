@@ -1,6 +1,7 @@
 #include "picture/imageprocessing/core/Histogram.h"
 
 #include "picture/imageprocessing/core/Image.h"
+#include "picture/imageprocessing/core/ImageFormat.h"
 
 #include "raster/ThreadPool.h"
 
@@ -47,6 +48,33 @@ void Histogram::analyze(const Image& image) {
             for (int level = 0; level < 256; ++level)
                 channels_[static_cast<std::size_t>(c)][static_cast<std::size_t>(level)] +=
                     local[static_cast<std::size_t>(c)][static_cast<std::size_t>(level)];
+    });
+}
+
+void Histogram::analyzeColours(const raster::BitmapData& bitmap) {
+    format_ = ImageFormat::RGB;
+    planeCount_ = 3;
+    width_ = bitmap.width();
+    height_ = bitmap.height();
+    channels_.assign(3, Counts{});
+    std::mutex merge;
+    const int sampledRows = (height_ + DETAIL - 1) / DETAIL;
+    const std::size_t samplesPerRow = static_cast<std::size_t>((width_ + DETAIL - 1) / DETAIL) * 3;
+    raster::ThreadPool::forRows(sampledRows, samplesPerRow, [&](int first, int end) {
+        std::vector<Counts> local(3, Counts{});
+        for (int row = first; row < end; ++row) {
+            const std::uint32_t* pixels = bitmap.row(row * DETAIL);
+            for (int x = 0; x < width_; x += DETAIL) {
+                const std::uint32_t p = pixels[x];
+                ++local[0][(p >> 16) & 0xFFu];
+                ++local[1][(p >> 8) & 0xFFu];
+                ++local[2][p & 0xFFu];
+            }
+        }
+        std::lock_guard lock(merge);
+        for (std::size_t c = 0; c < 3; ++c)
+            for (std::size_t level = 0; level < 256; ++level)
+                channels_[c][level] += local[c][level];
     });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "raster/BitmapData.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -22,6 +24,9 @@ public:
 
     // Counts the pixels whose column and row are both multiples of DETAIL, per plane.
     void analyze(const Image& image);
+    // The same counts as analyze() gives for an RGB image loaded from the bitmap, read from the
+    // bitmap itself. Only for a histogram not yet bound.
+    void analyzeColours(const raster::BitmapData& bitmap);
     // The samples of all planes together at levels start .. end − 1, both bounds first clamped
     // to 0..255. Throws std::invalid_argument when start > end.
     std::int64_t getCount(int start, int end) const;

@@ -2,6 +2,7 @@
 
 #include "picture/imageprocessing/core/Histogram.h"
 #include "raster/BitmapData.h"
+#include "raster/PoolAllocator.h"
 #include "raster/Rect.h"
 
 #include <cstdint>
@@ -14,7 +15,8 @@ namespace imageprocessing::core {
 // bitmap's red and render as grey; RGB leaves alpha out; RGBA keeps it.
 class Image {
 public:
-    using Plane = std::vector<std::uint8_t>;
+    // Planes come from the pixel pool: a filter's image is made and dropped on every call.
+    using Plane = std::vector<std::uint8_t, raster::PoolAllocator<std::uint8_t>>;
 
     // All planes start at 0. Throws errors::InvalidImageFormatError for an unknown format.
     Image(int width, int height, int format);

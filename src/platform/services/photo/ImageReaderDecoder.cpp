@@ -25,6 +25,11 @@ int allocationLimitMb(int format, long long maxPixels) {
     return static_cast<int>((maxPixels * bits / 8 + MEGABYTE - 1) / MEGABYTE);
 }
 
+// Formats whose pixels have the bitmap's layout: RGB32 is ARGB32 with every alpha at 255.
+bool sharesBitmapLayout(QImage::Format format) {
+    return format == QImage::Format_ARGB32 || format == QImage::Format_RGB32;
+}
+
 } // namespace
 
 ImageReaderDecoder::ImageReaderDecoder(const QByteArray& bytes, long long maxPixels)
@@ -48,8 +53,39 @@ bool ImageReaderDecoder::readHeader() {
     return true;
 }
 
+// A plugin that decodes into an image of its announced size and format (Qt's PNG reader does)
+// writes straight into the bitmap's pixels, so no second full-size copy is ever held; any other
+// result is copied over as before.
+raster::BitmapPtr ImageReaderDecoder::readInPlace() {
+    const QImage::Format format = reader_.imageFormat();
+    if (!sharesBitmapLayout(format) || !size_.isValid() || size_.isEmpty() ||
+        static_cast<long long>(size_.width()) * size_.height() > maxPixels_)
+        return nullptr;
+    auto bitmap = raster::BitmapData::forOverwrite(size_.width(), size_.height(), true);
+    QImage image(reinterpret_cast<uchar*>(bitmap->pixels()), bitmap->width(), bitmap->height(),
+                 bitmap->width() * static_cast<int>(sizeof(std::uint32_t)), format);
+    if (!reader_.read(&image)) {
+        errorString_ = reader_.errorString();
+        failed_ = true;
+        return nullptr;
+    }
+    if (image.constBits() != reinterpret_cast<const uchar*>(bitmap->pixels())) {
+        // The reader is spent either way: a failed copy is out of memory, not a second try.
+        raster::BitmapPtr copied = ImageBitmap::fromImage(std::move(image));
+        failed_ = !copied;
+        return copied;
+    }
+    bitmap->markChanged();
+    return bitmap;
+}
+
 raster::BitmapPtr ImageReaderDecoder::read() {
     QImageReader::setAllocationLimit(allocationLimitMb(static_cast<int>(reader_.imageFormat()), maxPixels_));
+    if (raster::BitmapPtr bitmap = readInPlace(); bitmap || failed_) {
+        if (!bitmap && errorString_.isEmpty())
+            errorString_ = QStringLiteral("not enough memory for the picture");
+        return bitmap;
+    }
     QImage image = reader_.read();
     if (image.isNull()) {
         errorString_ = reader_.errorString();

@@ -35,12 +35,17 @@ public:
     QString errorString() const { return errorString_; }
 
 private:
+    // Null with failed_ unset when the plugin's format or size rules the direct decode out, so
+    // the reader is still unread; failed_ set when the reader was spent and failed.
+    raster::BitmapPtr readInPlace();
+
     QByteArray bytes_;
     QBuffer buffer_;
     QImageReader reader_;
     long long maxPixels_;
     QSize size_;
     QString errorString_;
+    bool failed_ = false;
 };
 
 } // namespace platform::services

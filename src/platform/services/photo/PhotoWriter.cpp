@@ -18,7 +18,7 @@ const QByteArray EXIF_HEADER("Exif\0\0", 6);
 
 QByteArray encodePng(const raster::BitmapData& bitmap, const PhotoWriter::Options& options) {
     PngEncoder::Options png;
-    png.compressionLevel = PhotoWriter::COMPRESSION_LEVEL;
+    png.compressionLevel = options.compressionLevel;
     png.exif = options.exif;
     png.texts = options.texts;
     return PngEncoder::encode(bitmap, PhotoWriter::isOpaque(bitmap), png);

@@ -25,6 +25,8 @@ public:
 
     struct Options {
         PhotoFormat format = PhotoFormat::Png;
+        // The PNG's zlib level, 0..9; a JPEG ignores it.
+        int compressionLevel = COMPRESSION_LEVEL;
         // The bare TIFF stream of the EXIF to carry (PhotoMetadata::tiffFor); none when empty.
         QByteArray exif;
         // Uncompressed iTXt chunks of a PNG; a JPEG has no place for them and leaves them out.

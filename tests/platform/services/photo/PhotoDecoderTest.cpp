@@ -147,6 +147,31 @@ TEST_F(PhotoDecoderTest, ReadsGreyJpegsAndTransparentPngsWithoutTurning) {
     EXPECT_EQ(photo->getPixel(5, 5), 0x800AC81Eu);
 }
 
+// RGB and RGBA PNGs decode straight into the bitmap, every other kind through a converted copy;
+// either way the bitmap holds what Qt reads, row by row (an odd width catches a wrong row step).
+TEST_F(PhotoDecoderTest, EveryKindOfPngDecodesAsStoredToQtsPixels) {
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_Indexed8,
+                                  QImage::Format_Grayscale8, QImage::Format_RGBA64}) {
+        QImage noise(37, 23, QImage::Format_ARGB32);
+        std::uint32_t state = 7;
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x) {
+                state = state * 1664525u + 1013904223u;
+                noise.setPixel(x, y, format == QImage::Format_RGB32 ? state | 0xFF000000u : state);
+            }
+        const QString path = write("kind.png", encode(noise.convertToFormat(format), "png"));
+        const QImage expected = QImage(path).convertToFormat(QImage::Format_ARGB32);
+        DecodedPhoto decoded = PhotoDecoder::decodeAsStored(path);
+        ASSERT_TRUE(decoded.isValid()) << format << ": " << decoded.errorString().toStdString();
+        const raster::BitmapPtr bitmap = decoded.takeUpright();
+        ASSERT_EQ(bitmap->width(), expected.width()) << format;
+        ASSERT_EQ(bitmap->height(), expected.height()) << format;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                ASSERT_EQ(bitmap->getPixel(x, y), expected.pixel(x, y)) << format << " at " << x << "," << y;
+    }
+}
+
 TEST_F(PhotoDecoderTest, RefusesWhatIsNoPhotoOrTooLarge) {
     const QByteArray photo = jpeg(quarters(64, 48, RED, GREEN, BLUE, WHITE));
     QByteArray badPrecision = photo;

@@ -4,6 +4,8 @@
 #include "picture/imageprocessing/core/ImageFormat.h"
 #include "picture/imageprocessing/utils/FormatTest.h"
 
+#include "raster/ThreadPool.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -25,21 +27,55 @@ void LevelsCorrection::apply(core::Image& image) {
     buildTables(image);
     const std::size_t planes = mutableTables().size();
     if (automatic_) {
-        from_.assign(planes, 0);
-        to_.assign(planes, 255);
-        gamma_.assign(planes, 1);
         image.updateHistogram();
-        findStretch(image);
+        resetStretch(planes);
+        findStretch(image.histogram());
     }
+    fillTables(planes);
+    LUTFilter::apply(image);
+}
+
+void LevelsCorrection::applyToColours(raster::BitmapData& bitmap) {
+    constexpr std::size_t planes = 3;
+    if (automatic_) {
+        core::Histogram histogram;
+        histogram.analyzeColours(bitmap);
+        resetStretch(planes);
+        findStretch(histogram);
+    }
+    mutableTables().resize(planes);
+    fillTables(planes);
+    const Table& red = mutableTables()[0];
+    const Table& green = mutableTables()[1];
+    const Table& blue = mutableTables()[2];
+    raster::ThreadPool::forRows(
+        bitmap.height(), static_cast<std::size_t>(bitmap.width()) * planes, [&](int first, int end) {
+            for (int y = first; y < end; ++y) {
+                std::uint32_t* row = bitmap.row(y);
+                for (int x = 0; x < bitmap.width(); ++x) {
+                    const std::uint32_t p = row[x];
+                    row[x] = 0xFF000000u | (std::uint32_t{red[(p >> 16) & 0xFFu]} << 16) |
+                             (std::uint32_t{green[(p >> 8) & 0xFFu]} << 8) | blue[p & 0xFFu];
+                }
+            }
+        });
+    bitmap.markChanged();
+}
+
+void LevelsCorrection::resetStretch(std::size_t planes) {
+    from_.assign(planes, 0);
+    to_.assign(planes, 255);
+    gamma_.assign(planes, 1);
+}
+
+void LevelsCorrection::fillTables(std::size_t planes) {
     for (std::size_t c = 0; c < planes; ++c)
         fillTable(mutableTables()[c], valueOr(from_, c, 0), valueOr(to_, c, 255), valueOr(gamma_, c, 1));
-    LUTFilter::apply(image);
 }
 
 // For each end, the first level past the point where the running share of samples comes
 // closest to TARGET; the strict comparison passes over empty levels.
-void LevelsCorrection::findStretch(const core::Image& image) {
-    const core::Histogram& histogram = image.histogram();
+void LevelsCorrection::findStretch(const core::Histogram& histogram) {
     // Level 255 is left out of the total, which is the same for every plane.
     const double total = static_cast<double>(histogram.getCount(0, 255));
     const std::size_t planes = std::min(from_.size(), histogram.channels().size());

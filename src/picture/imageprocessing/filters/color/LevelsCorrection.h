@@ -2,6 +2,9 @@
 
 #include "picture/imageprocessing/filters/color/LUTFilter.h"
 
+#include "picture/imageprocessing/core/Histogram.h"
+#include "raster/BitmapData.h"
+
 #include <vector>
 
 namespace imageprocessing::filters::color {
@@ -19,6 +22,9 @@ public:
     explicit LevelsCorrection(bool automatic = true) : automatic_(automatic) {}
 
     void apply(core::Image& image) override;
+    // The bytes of an RGB image loaded from the bitmap, levelled and rendered back over it
+    // (opaque), without the image: no picture-size memory is taken.
+    void applyToColours(raster::BitmapData& bitmap);
 
     bool automatic() const { return automatic_; }
     void setAutomatic(bool automatic) { automatic_ = automatic; }
@@ -30,7 +36,9 @@ public:
     void setGamma(std::vector<double> gamma) { gamma_ = std::move(gamma); }
 
 private:
-    void findStretch(const core::Image& image);
+    void findStretch(const core::Histogram& histogram);
+    void fillTables(std::size_t planes);
+    void resetStretch(std::size_t planes);
     void fillTable(Table& table, double from, double to, double gamma) const;
 
     bool automatic_;
