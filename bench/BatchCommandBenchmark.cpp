@@ -6,6 +6,7 @@
 
 #include "CameraPhoto.h"
 #include "PeakMemory.h"
+#include "VipsPeer.h"
 #include "platform/services/photo/PhotoDecoder.h"
 #include "raster/PixelPool.h"
 #include "raster/ThreadPool.h"
@@ -42,7 +43,7 @@ std::string shellQuoted(const std::string& path) {
 }
 
 bool run(const std::string& command) {
-    return std::system(("VIPS_CONCURRENCY=1 " + command + " >/dev/null 2>&1").c_str()) == 0;
+    return bench::runQuietly(command);
 }
 
 const BatchFiles& batchFiles() {

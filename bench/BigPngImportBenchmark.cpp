@@ -7,6 +7,7 @@
 
 #include "CameraPhoto.h"
 #include "PeakMemory.h"
+#include "VipsPeer.h"
 #include "platform/services/photo/ImageReaderDecoder.h"
 #include "platform/services/photo/PhotoDecoder.h"
 #include "platform/services/photo/PhotoFile.h"
@@ -96,17 +97,11 @@ const Scan& scan() {
     return made;
 }
 
-std::string quoted(const QString& path) {
-    return QStringLiteral("'%1'").arg(path).toStdString();
-}
+using bench::quoted;
+using bench::vipsInstalled;
 
 bool run(const std::string& command) {
-    return std::system(("VIPS_CONCURRENCY=1 " + command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-bool vipsInstalled() {
-    static const bool installed = run("vips --version");
-    return installed;
+    return bench::runQuietly(command);
 }
 
 bool importOnce(const QString& path) {

@@ -6,6 +6,7 @@
 
 #include "CameraPhoto.h"
 #include "PeakMemory.h"
+#include "VipsPeer.h"
 #include "lumeno/photos/DecodeJob.h"
 #include "platform/services/photo/PhotoDecoder.h"
 #include "platform/services/photo/PhotoWriter.h"
@@ -48,17 +49,11 @@ struct Files {
     QString out(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
 };
 
-std::string quoted(const QString& path) {
-    return QStringLiteral("'%1'").arg(path).toStdString();
-}
+using bench::quoted;
+using bench::vipsInstalled;
 
 bool run(const std::string& command) {
-    return std::system(("VIPS_CONCURRENCY=1 " + command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-bool vipsInstalled() {
-    static const bool installed = run("vips --version");
-    return installed;
+    return bench::runQuietly(command);
 }
 
 const Files& files() {
