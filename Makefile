@@ -13,6 +13,9 @@ WERROR ?= OFF
 # std::variant members as maybe uninitialized; the plain build keeps that warning.
 SANITIZE_FLAGS := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
 SANITIZE_WARNINGS := -Wno-maybe-uninitialized
+# -O1 as the sanitizers advise, and line tables only: the reports keep their functions and lines,
+# and the tree builds in two thirds of the time full debug information takes.
+SANITIZE_OPTIMIZE := -O1 -g1 -DNDEBUG
 SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -38,6 +41,7 @@ test: build
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer, in a tree of their own.
 test-sanitize: deps
 	@cmake -S . -B build-asan $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(SANITIZE_OPTIMIZE)" \
 		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS) $(SANITIZE_WARNINGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && $(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
