@@ -131,17 +131,10 @@ void batchImportAndSave(benchmark::State& state) {
 }
 
 void vipsThumbnailToPng(benchmark::State& state) {
-    if (!run("vips --version")) {
-        state.SkipWithError("libvips-tools is not installed (scripts/install-deps --bench)");
-        return;
-    }
     const BatchFiles& files = batchFiles();
-    const std::string command = "vipsthumbnail " + shellQuoted(files.camera) + " --size " +
-                                std::to_string(IMPORTED_WIDTH) + "x" + std::to_string(IMPORTED_HEIGHT) +
-                                " -o " + shellQuoted(files.path("thumbnail.png"));
-    for (auto _ : state)
-        if (!run(command))
-            state.SkipWithError("vipsthumbnail failed");
+    bench::timeVips(state, "vipsthumbnail " + shellQuoted(files.camera) + " --size " +
+                               std::to_string(IMPORTED_WIDTH) + "x" + std::to_string(IMPORTED_HEIGHT) +
+                               " -o " + shellQuoted(files.path("thumbnail.png")));
 }
 
 } // namespace

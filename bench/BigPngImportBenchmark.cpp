@@ -100,10 +100,6 @@ const Scan& scan() {
 using bench::quoted;
 using bench::vipsInstalled;
 
-bool run(const std::string& command) {
-    return bench::runQuietly(command);
-}
-
 bool importOnce(const QString& path) {
     DecodedPhoto decoded = PhotoDecoder::decode(path, STAGE_WIDTH, STAGE_HEIGHT);
     const raster::BitmapPtr photo = decoded.takeUpright();
@@ -167,14 +163,7 @@ BENCHMARK(importScan<importThroughQtOnce>)
     ->UseRealTime();
 
 void vipsThumbnailScan(benchmark::State& state) {
-    if (!vipsInstalled()) {
-        state.SkipWithError("libvips-tools is not installed (scripts/install-deps --bench)");
-        return;
-    }
-    const std::string command = vipsThumbnailCommand(scan());
-    for (auto _ : state)
-        if (!run(command))
-            state.SkipWithError("vipsthumbnail failed");
+    bench::timeVips(state, vipsThumbnailCommand(scan()));
 }
 BENCHMARK(vipsThumbnailScan)
     ->Name("vipsthumbnail_10000x10000_png_to_918x918")

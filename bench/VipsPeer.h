@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
@@ -19,6 +20,17 @@ inline bool runQuietly(const std::string& command) {
 inline bool vipsInstalled() {
     static const bool installed = runQuietly("vips --version");
     return installed;
+}
+
+// Times the vips command, one run an iteration; skipped where vips is missing or fails.
+inline void timeVips(benchmark::State& state, const std::string& command) {
+    if (!vipsInstalled()) {
+        state.SkipWithError("libvips-tools is not installed (scripts/install-deps --bench)");
+        return;
+    }
+    for (auto _ : state)
+        if (!runQuietly(command))
+            state.SkipWithError("the vips command failed");
 }
 
 } // namespace bench

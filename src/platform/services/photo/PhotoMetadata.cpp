@@ -60,8 +60,8 @@ constexpr KeptTag KEPT_TAGS[] = {
     {EXIF_IFD_EXIF, EXIF_TAG_FOCAL_LENGTH_IN_35MM_FILM},
 };
 
-// An ExifData that loads and saves only what it is given: libexif's default "follow the
-// specification" fills in mandatory tags of its own, the current time among them.
+// An ExifData that loads and saves only what it is given: by default libexif adds the tags it
+// holds mandatory, the current time among them.
 ExifDataPtr plainExifData() {
     ExifDataPtr data(exif_data_new());
     if (data) {
