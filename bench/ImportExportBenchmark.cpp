@@ -110,17 +110,10 @@ BENCHMARK(importJob)
     ->UseRealTime();
 
 void vipsThumbnail(benchmark::State& state) {
-    if (!vipsInstalled()) {
-        state.SkipWithError("libvips-tools is not installed (scripts/install-deps --bench)");
-        return;
-    }
     const Files& input = files();
-    const std::string command = "vipsthumbnail " + quoted(input.camera) + " --size " +
-                                std::to_string(IMPORTED_WIDTH) + "x" + std::to_string(IMPORTED_HEIGHT) +
-                                " -o " + quoted(input.out("thumbnail.v"));
-    for (auto _ : state)
-        if (!run(command))
-            state.SkipWithError("vipsthumbnail failed");
+    bench::timeVips(state, "vipsthumbnail " + quoted(input.camera) + " --size " +
+                               std::to_string(IMPORTED_WIDTH) + "x" + std::to_string(IMPORTED_HEIGHT) +
+                               " -o " + quoted(input.out("thumbnail.v")));
 }
 BENCHMARK(vipsThumbnail)
     ->Name("vipsthumbnail_4032x3024_jpeg_to_1224x918")
@@ -187,7 +180,10 @@ BENCHMARK(importPeakMemory)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// Range 0 is the thread count: 1, as vips runs beside it, and the pixel loops' default.
 void savePhoto(benchmark::State& state) {
+    raster::ThreadPool::setThreadCount(static_cast<int>(state.range(0)));
+    state.counters["threads"] = raster::ThreadPool::threadCount();
     const Files& input = files();
     PhotoWriter::Result result;
     for (auto _ : state)
@@ -196,7 +192,12 @@ void savePhoto(benchmark::State& state) {
         state.SkipWithError("the write failed");
     state.counters["png_MB"] = QFileInfo(result.path).size() / 1e6;
 }
-BENCHMARK(savePhoto)->Name("save_2600x1951_png")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(savePhoto)
+    ->Name("save_2600x1951_png")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The save's other format: quality 92, full-resolution colour.
 void savePhotoAsJpeg(benchmark::State& state) {
@@ -239,16 +240,9 @@ BENCHMARK(qtPngAtLevel)
     ->UseRealTime();
 
 void vipsPngSave(benchmark::State& state) {
-    if (!vipsInstalled()) {
-        state.SkipWithError("libvips-tools is not installed (scripts/install-deps --bench)");
-        return;
-    }
     const Files& input = files();
     const QString out = input.out("vips.png");
-    const std::string command = "vips pngsave " + quoted(input.exportSource) + " " + quoted(out);
-    for (auto _ : state)
-        if (!run(command))
-            state.SkipWithError("vips pngsave failed");
+    bench::timeVips(state, "vips pngsave " + quoted(input.exportSource) + " " + quoted(out));
     state.counters["png_MB"] = QFileInfo(out).size() / 1e6;
 }
 BENCHMARK(vipsPngSave)->Name("vips_pngsave_2600x1951")->Unit(benchmark::kMillisecond)->UseRealTime();

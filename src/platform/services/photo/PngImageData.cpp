@@ -39,32 +39,36 @@ std::uint8_t paeth(int a, int b, int c) {
     return static_cast<std::uint8_t>(pb <= pc ? b : c);
 }
 
-// The row filtered by one filter into out; above is the previous row's bytes (zeros for the first).
+// The row filtered by one filter into out; above is the previous row's bytes (zeros for the
+// first). One plain loop a filter, so the compiler can vectorise all but Paeth.
 void filterRow(Filter filter, const std::uint8_t* row, const std::uint8_t* above, std::size_t size, int step,
                std::uint8_t* out) {
-    for (std::size_t i = 0; i < size; ++i) {
-        const int left = i >= static_cast<std::size_t>(step) ? row[i - step] : 0;
-        const int up = above[i];
-        const int upLeft = i >= static_cast<std::size_t>(step) ? above[i - step] : 0;
-        int predicted = 0;
-        switch (filter) {
-        case NONE:
-            predicted = 0;
-            break;
-        case SUB:
-            predicted = left;
-            break;
-        case UP:
-            predicted = up;
-            break;
-        case AVERAGE:
-            predicted = (left + up) / 2;
-            break;
-        case PAETH:
-            predicted = paeth(left, up, upLeft);
-            break;
-        }
-        out[i] = static_cast<std::uint8_t>(row[i] - predicted);
+    const std::size_t first = std::min(size, static_cast<std::size_t>(step));
+    switch (filter) {
+    case NONE:
+        std::copy(row, row + size, out);
+        return;
+    case SUB:
+        std::copy(row, row + first, out);
+        for (std::size_t i = first; i < size; ++i)
+            out[i] = static_cast<std::uint8_t>(row[i] - row[i - step]);
+        return;
+    case UP:
+        for (std::size_t i = 0; i < size; ++i)
+            out[i] = static_cast<std::uint8_t>(row[i] - above[i]);
+        return;
+    case AVERAGE:
+        for (std::size_t i = 0; i < first; ++i)
+            out[i] = static_cast<std::uint8_t>(row[i] - above[i] / 2);
+        for (std::size_t i = first; i < size; ++i)
+            out[i] = static_cast<std::uint8_t>(row[i] - (row[i - step] + above[i]) / 2);
+        return;
+    case PAETH:
+        for (std::size_t i = 0; i < first; ++i)
+            out[i] = static_cast<std::uint8_t>(row[i] - above[i]);
+        for (std::size_t i = first; i < size; ++i)
+            out[i] = static_cast<std::uint8_t>(row[i] - paeth(row[i - step], above[i], above[i - step]));
+        return;
     }
 }
 
