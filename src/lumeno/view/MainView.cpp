@@ -283,7 +283,10 @@ void MainView::startToolDrag() {
 }
 
 void MainView::replaceToolAfterResize() {
+    // A tool still sliding in lands where the new window wants it, not where the old one did.
+    const bool sliding = toolSlide_ && toolSlide_->isRunning();
     if (currentToolIsPanel_) {
+        toolSlide_.reset();
         placeSidePanel(false);
         return;
     }
@@ -291,10 +294,15 @@ void MainView::replaceToolAfterResize() {
     updateToolDragRectangle();
     tool.stopDrag();
     const QRectF& r = toolDragRectangle_;
-    tool.setX(std::max<double>(-PADDING, std::min(r.x() + r.width(), tool.x())));
-    tool.setY(std::max(-PADDING + toolsMenuHeight(), std::min(r.y() + r.height(), tool.y())));
-    const QPointF kept = keepHandleInside(tool.position());
-    tool.setPosition(kept.x(), kept.y());
+    const double x = sliding ? toolSlide_->endValue().value_or(tool.x()) : tool.x();
+    const QPointF kept =
+        keepHandleInside({std::max<double>(-PADDING, std::min(r.x() + r.width(), x)),
+                          std::max(-PADDING + toolsMenuHeight(), std::min(r.y() + r.height(), tool.y()))});
+    tool.setY(kept.y());
+    if (sliding)
+        toolSlide_->start(kept.x());
+    else
+        tool.setX(kept.x());
 }
 
 void MainView::showMenus(bool visible) {

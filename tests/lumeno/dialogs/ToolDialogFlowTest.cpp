@@ -188,6 +188,23 @@ TEST_F(ToolDialogFlow, ADialogStaysOpenAndInReachThroughAResize) {
     EXPECT_EQ(h.model().bitmapHistory().size(), 2u);
 }
 
+// A window that shrinks below the dialog's width while it slides in: the slide ends where the
+// new window keeps the move handle on screen, not where the old one would have.
+TEST_F(ToolDialogFlow, AResizeDuringTheSlideInLandsTheHandleInTheNewWindow) {
+    h.stage->resize(1600, 1000);
+    tap(*toolsMenu().button(ToolTypes::BRIGHTNESS));
+    h.clock.advance(100);
+    h.stage->resize(320, 240);
+    h.clock.advance(600);
+    auto dialog = std::dynamic_pointer_cast<BrightnessDialog>(mainView().currentTool());
+    ASSERT_TRUE(dialog);
+    const QPointF grip = centreOf(*dialog->moveIcon());
+    EXPECT_GE(grip.x(), 0);
+    EXPECT_LT(grip.x(), 320);
+    EXPECT_GE(grip.y(), 0);
+    EXPECT_LT(grip.y(), 240);
+}
+
 TEST_F(ToolDialogFlow, ADraggedDialogOpensNextTimeWhereItWasLeft) {
     auto dialog = openTool<BrightnessDialog>(ToolTypes::BRIGHTNESS);
     ASSERT_TRUE(dialog);
