@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include <libheif/heif.h>
@@ -63,6 +64,17 @@ ColorProfile fromNclx(const heif_color_profile_nclx& nclx) {
                                        nclx.transfer_characteristics);
 }
 
+// libheif hands out the description it allocated even when it then refuses a value in it (colour
+// primaries it does not know), so it is freed whatever the call returns.
+template <typename Get> std::optional<ColorProfile> nclxProfile(Get get) {
+    heif_color_profile_nclx* raw = nullptr;
+    const heif_error error = get(&raw);
+    const Nclx nclx(raw);
+    if (error.code != heif_error_Ok || !nclx)
+        return std::nullopt;
+    return fromNclx(*nclx);
+}
+
 // The ICC profile the colr box holds, else its nclx description, else the one the coded
 // picture carries (libheif reads an HEVC or AV1 stream's own colour description only as it
 // decodes).
@@ -72,12 +84,14 @@ ColorProfile profileOf(const heif_image_handle* handle, heif_image* image) {
         if (heif_image_handle_get_raw_color_profile(handle, icc.data()).code == heif_error_Ok)
             return ColorProfile::fromIcc(std::move(icc));
     }
-    heif_color_profile_nclx* nclx = nullptr;
-    if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code == heif_error_Ok && nclx)
-        return fromNclx(*Nclx(nclx));
-    if (heif_image_get_nclx_color_profile(image, &nclx).code == heif_error_Ok && nclx)
-        return fromNclx(*Nclx(nclx));
-    return {};
+    const auto ofHandle = nclxProfile([handle](heif_color_profile_nclx** nclx) {
+        return heif_image_handle_get_nclx_color_profile(handle, nclx);
+    });
+    if (ofHandle)
+        return *ofHandle;
+    const auto ofImage = nclxProfile(
+        [image](heif_color_profile_nclx** nclx) { return heif_image_get_nclx_color_profile(image, nclx); });
+    return ofImage.value_or(ColorProfile{});
 }
 
 // Sums of one target pixel's block: alpha, and each colour weighted by its alpha, so that a

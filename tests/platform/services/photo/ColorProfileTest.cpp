@@ -60,6 +60,13 @@ void expectSwatches(DecodedPhoto decoded, const Expected& expected, int toleranc
     expectNear(48, 36, expected.violet);
 }
 
+// A Display P3 description with one code no standard defines (1026 is past every table). libheif
+// refuses it, so the photo counts as undescribed; under the sanitizers the leak check also sees
+// that the refused description libheif allocated is freed.
+QByteArray badNclx(NclxField field) {
+    return withNclxCode(encodeHeif(swatches(), describedBy(Codec::HEVC, {}, DISPLAY_P3_NCLX)), field, 1026);
+}
+
 struct CarrierCase {
     const char* name;
     std::function<QByteArray()> bytes;
@@ -98,6 +105,12 @@ TEST(ColorProfileTest, WideGamutPhotosComeOutInSrgbWhateverCarriesTheirProfile) 
         {"HEIC with an sRGB nclx description",
          [] { return encodeHeif(swatches(), describedBy(Codec::HEVC, {}, SRGB_NCLX)); }, UNCHANGED,
          Codec::HEVC},
+        {"HEIC whose nclx description has colour primaries H.273 does not define",
+         [] { return badNclx(NclxField::Primaries); }, UNCHANGED, Codec::HEVC},
+        {"HEIC whose nclx description has a transfer curve H.273 does not define",
+         [] { return badNclx(NclxField::Transfer); }, UNCHANGED, Codec::HEVC},
+        {"HEIC whose nclx description has a matrix H.273 does not define",
+         [] { return badNclx(NclxField::Matrix); }, UNCHANGED, Codec::HEVC},
         {"PNG without a profile", [] { return encode(swatches(), "png"); }, UNCHANGED, std::nullopt},
         {"PNG whose profile is no ICC profile",
          [] { return withIcc(encode(swatches(), "png"), QByteArray(600, 'x')); }, UNCHANGED, std::nullopt},

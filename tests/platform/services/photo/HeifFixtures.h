@@ -163,4 +163,19 @@ inline QByteArray withStatedSize(QByteArray heif, int width, int height) {
     return heif;
 }
 
+// Where an nclx colr box's 16-bit codes stand after its "nclx" type.
+enum class NclxField { Primaries = 0, Transfer = 2, Matrix = 4 };
+
+// The file with one code of its nclx colr box replaced, as damage or a newer writer might leave
+// it: libheif refuses a code H.273 does not define.
+inline QByteArray withNclxCode(QByteArray heif, NclxField field, std::uint16_t code) {
+    const qsizetype at = heif.indexOf("colrnclx");
+    if (at < 0)
+        return {};
+    const qsizetype codeAt = at + 8 + static_cast<qsizetype>(field);
+    heif[codeAt] = char(code >> 8);
+    heif[codeAt + 1] = char(code & 0xFF);
+    return heif;
+}
+
 } // namespace heif_fixtures
