@@ -172,6 +172,27 @@ TEST_F(HeifDecoderTest, CutDamagedOrOversizedFilesFailWithTheirReason) {
     }
 }
 
+// Item lengths three bytes wide make libheif hand the codec a stream cut from the wrong bytes;
+// dav1d refuses it (and libheif's plugin keeps the buffer, which the sanitizers' leak list
+// names).
+TEST_F(HeifDecoderTest, ItemLocationsOfAWidthNoFileUsesFailForEitherCodec) {
+    for (const Codec codec : {Codec::HEVC, Codec::AV1}) {
+        SCOPED_TRACE(nameOf(codec));
+        if (!canEncode(codec)) {
+            ADD_FAILURE() << "this libheif has no " << nameOf(codec) << " encoder; the case did not run";
+            continue;
+        }
+        HeifOptions options;
+        options.codec = codec;
+        const QByteArray photo = encodeHeif(quarters(64, 48, RED, GREEN, BLUE, WHITE), options);
+        ASSERT_FALSE(photo.isEmpty());
+        DecodedPhoto decoded = PhotoDecoder::decode(withItemFieldWidths(photo, 4, 3), 1024, 768);
+        EXPECT_FALSE(decoded.isValid());
+        EXPECT_FALSE(decoded.errorString().isEmpty());
+        EXPECT_FALSE(decoded.takeUpright());
+    }
+}
+
 TEST_F(HeifDecoderTest, NoMemoryForThePicturesCopyIsAFailureThatSaysSo) {
     bool skipped = false;
     const QByteArray photo = heifOrSkip(quarters(64, 48, RED, GREEN, BLUE, WHITE), {}, skipped);

@@ -178,4 +178,16 @@ inline QByteArray withNclxCode(QByteArray heif, NclxField field, std::uint16_t c
     return heif;
 }
 
+// The file with the widths its iloc box gives its offset and length fields replaced (each 0, 4 or
+// 8 bytes in a sound file), the fields themselves left as they were: every extent read after it
+// lands on other bytes.
+inline QByteArray withItemFieldWidths(QByteArray heif, int offsetBytes, int lengthBytes) {
+    const qsizetype at = heif.indexOf("iloc");
+    if (at < 0)
+        return {};
+    // The type, then a version and flags word, then the two widths in one byte.
+    heif[at + 8] = char(offsetBytes << 4 | lengthBytes);
+    return heif;
+}
+
 } // namespace heif_fixtures
