@@ -49,13 +49,13 @@ constexpr SmallScreen SMALL_SCREENS[] = {{"phone_480x800", 480, 800, 96},
                                          {"phone_480x800_ratio_2", 960, 1600, 192},
                                          {"window_1000x700_ratio_2", 2000, 1400, 192}};
 
-// A text on screen: the field, its screen scale, its box on the stage, the part of the stage
-// the clips above it let it show in, and the panel it belongs to (none when no view above it
-// has a background).
+// A text on screen: the field, its screen scale, where its lines are drawn on the stage, the part of the
+// stage the clips above it let it show in, and the panel it belongs to (none when no view above it has a
+// background).
 struct ShownText {
     const TextField* field;
     double screenScale;
-    QRectF box;
+    QRectF ink;
     QRectF shownIn;
     QRectF panel;
 };
@@ -76,6 +76,21 @@ QRectF backgroundOf(const DisplayObject& object, const QTransform& toStage) {
     return (bg->transform() * toStage).mapRect(bg->contentBounds());
 }
 
+// Where the lines are drawn in the field's frame: the text's own size, placed inside the box's
+// margins by the alignment. Boxes may overlap where their texts do not (a short value in a
+// wide input field).
+QRectF inkOf(const TextField& field) {
+    const QRectF inside = field.contentBounds().adjusted(TextField::GUTTER, TextField::GUTTER,
+                                                         -TextField::GUTTER, -TextField::GUTTER);
+    const double width = field.textWidth();
+    double left = inside.left();
+    if (field.alignment() & Qt::AlignHCenter)
+        left = inside.center().x() - width / 2;
+    else if (field.alignment() & Qt::AlignRight)
+        left = inside.right() - width;
+    return QRectF(left, inside.top(), width, field.textHeight());
+}
+
 void collect(const DisplayObject& object, Walk walk, std::vector<ShownText>& texts) {
     if (!object.isVisible() || object.alpha() <= 0 || object.isMask())
         return;
@@ -89,8 +104,7 @@ void collect(const DisplayObject& object, Walk walk, std::vector<ShownText>& tex
         walk.panel = bg;
     if (const auto* field = dynamic_cast<const TextField*>(&object)) {
         if (!field->text().trimmed().isEmpty())
-            texts.push_back(
-                {field, walk.scale, walk.toStage.mapRect(field->contentBounds()), walk.clip, walk.panel});
+            texts.push_back({field, walk.scale, walk.toStage.mapRect(inkOf(*field)), walk.clip, walk.panel});
         return;
     }
     if (const auto* button = dynamic_cast<const StateButton*>(&object)) {
@@ -117,7 +131,7 @@ testing::AssertionResult readable(const ShownText& text) {
     if (needWidth > box.width() + 0.5 || needHeight > box.height() + 0.5)
         return testing::AssertionFailure() << describe(text) << " needs " << needWidth << " x " << needHeight
                                            << " in a box of " << box.width() << " x " << box.height();
-    const QRectF shown = text.box & text.shownIn;
+    const QRectF shown = text.ink & text.shownIn;
     if (shown.isEmpty() || text.panel.isEmpty())
         return testing::AssertionSuccess();
     if (!text.panel.adjusted(-1, -1, 1, 1).contains(shown))
@@ -128,10 +142,10 @@ testing::AssertionResult readable(const ShownText& text) {
     return testing::AssertionSuccess();
 }
 
-// Two texts of one panel whose boxes overlap by more than a pixel each way are drawn over each
+// Two texts of one panel whose lines overlap by more than a pixel each way are drawn over each
 // other.
 testing::AssertionResult apart(const ShownText& a, const ShownText& b) {
-    const QRectF overlap = (a.box & a.shownIn) & (b.box & b.shownIn);
+    const QRectF overlap = (a.ink & a.shownIn) & (b.ink & b.shownIn);
     // A panel may lie over another one's texts, as a dialog does over the menus.
     if (a.panel != b.panel || overlap.width() <= 1 || overlap.height() <= 1)
         return testing::AssertionSuccess();
