@@ -2,8 +2,10 @@
 
 #include "lumeno/dialogs/AbstractToolDialog.h"
 
+#include <QPointF>
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace platform::display {
 class Clip;
@@ -36,8 +38,18 @@ public:
 private:
     void flip(int index);
     void showToggle(int index);
+    void fitGrid();
+
+    struct ArtPlace {
+        platform::display::DisplayObject* object;
+        QPointF position;
+        double width;
+        double height;
+    };
 
     std::shared_ptr<platform::display::DisplayObject> grid_;
+    // Where the art puts each part of the grid, and how wide it draws it.
+    std::vector<ArtPlace> artPlaces_;
     std::array<std::shared_ptr<platform::display::Clip>, TOGGLE_COUNT> toggleClips_;
     std::array<bool, TOGGLE_COUNT> toggles_{};
 };

@@ -53,6 +53,10 @@ RedEyeToolDialog::RedEyeToolDialog(platform::motion::FrameClock& clock,
     setSize(WIDTH, height);
     addBrushes();
     listenToImageView();
+    messageText()->addEventListener(DisplayEvents::TEXT_RESIZE,
+                                    [this, height, artMessageHeight = messageText()->height()](Event&) {
+                                        fitMessage(height, artMessageHeight);
+                                    });
 
     previousBrush_ = std::clamp(previousBrush_, 0, BRUSH_COUNT - 1);
     tintBrushes(false);
@@ -82,6 +86,14 @@ void RedEyeToolDialog::addBrushes() {
         for (const char* type : {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_MOVE})
             brushes_[index]->addEventListener(type, [this, index](Event&) { chooseBrush(index); });
     }
+}
+
+// A message grown to stay readable in a small window may take another line: the brushes move
+// below it and the dialog grows by as much.
+void RedEyeToolDialog::fitMessage(int height, double artMessageHeight) {
+    const double message = messageText()->height();
+    brushContainer_->setY(BRUSH_Y + message);
+    setSize(WIDTH, height + std::max(0.0, message - artMessageHeight));
 }
 
 void RedEyeToolDialog::chooseBrush(int index) {

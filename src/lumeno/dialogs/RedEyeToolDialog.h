@@ -70,6 +70,7 @@ protected:
 
 private:
     void addBrushes();
+    void fitMessage(int height, double artMessageHeight);
     void chooseBrush(int index);
     void tintBrushes(bool all);
     void updateBrushSize();

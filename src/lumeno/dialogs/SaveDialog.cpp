@@ -89,6 +89,17 @@ template <class T> std::shared_ptr<T> partIn(platform::display::Container& holde
     return standIn;
 }
 
+// A label grown to stay readable in a small window rises, its foot where the art put it, rather
+// than reach down into the box it names.
+void keepFoot(const std::shared_ptr<TextField>& label) {
+    if (!label)
+        return;
+    TextField* field = label.get();
+    const double foot = field->y() + field->height();
+    field->addEventListener(platform::events::DisplayEvents::TEXT_RESIZE,
+                            [field, foot](platform::events::Event&) { field->setY(foot - field->height()); });
+}
+
 } // namespace
 
 SaveDialog::SaveDialog(int width, int height) {
@@ -131,6 +142,8 @@ void SaveDialog::takeParts() {
     resizeControl_ = partIn<platform::display::Container>(*this, "resizeControl");
     widthText_ = partIn<TextField>(*resizeControl_, "widthText");
     heightText_ = partIn<TextField>(*resizeControl_, "heightText");
+    for (const char* label : {"widthLabel", "heightLabel"})
+        keepFoot(assets::Assets::part<TextField>(*resizeControl_, label));
     lockIcon_ = partIn<Clip>(*resizeControl_, "lockIcon");
     lockIcon_->setTakesInput(false);
     partIn<platform::display::StateButton>(*resizeControl_, "lockButton")
@@ -144,6 +157,7 @@ void SaveDialog::takeParts() {
 
 void SaveDialog::takeFormatChoice() {
     formatControl_ = partIn<platform::display::Container>(*this, "formatControl");
+    keepFoot(assets::Assets::part<TextField>(*formatControl_, "formatLabel"));
     formatMark_ = partIn<Clip>(*formatControl_, "formatMark");
     formatMark_->setTakesInput(false);
     const std::pair<const char*, platform::services::PhotoFormat> choices[] = {

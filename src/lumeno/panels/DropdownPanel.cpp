@@ -37,6 +37,8 @@ DropdownPanel::DropdownPanel()
     : bg_(makeBackground()), content_(std::make_shared<platform::display::Container>()),
       pane_(std::make_shared<platform::display::ScrollPane>(
           platform::display::ScrollPane::Direction::Vertical)) {
+    // Named as the panels built from one piece of art name theirs.
+    bg_->setName("bg");
     addChild(bg_);
     double rowY = 0;
     for (const view::ToolRow& tool : view::ToolTable::rows()) {

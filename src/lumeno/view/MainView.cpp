@@ -28,6 +28,9 @@ namespace {
 constexpr double MENU_SLIDE_MS = 600;
 constexpr double TOOL_SLIDE_MS = 500;
 constexpr double WELCOME_FADE_MS = 1000;
+// The bottom bar's art, drawn at a fractional scale, fades out over its last pixel or two; this
+// much of it hangs below the window, so the window's last row is the bar's colour.
+constexpr double SAVE_MENU_OVERHANG = 2;
 } // namespace
 
 MainView::MainView(platform::motion::FrameClock& clock)
@@ -88,7 +91,7 @@ void MainView::setSize(double width, double height) {
     // Each menu by its own state: the dropdown keeps the bottom menu away while the top one
     // stays.
     toolsMenu_->setY(topMenuOpen_ ? -6 : hiddenToolsMenuY());
-    saveMenu_->setY(bottomMenuOpen_ ? height - saveMenuHeight() : height);
+    saveMenu_->setY(bottomMenuOpen_ ? openSaveMenuY() : height);
     // A slide still running would carry a menu to where the old size wanted it, leaving it cut
     // off by the new window edge; it goes on towards the same side of the new size instead.
     if (toolsMenuTween_->isRunning())
@@ -318,13 +321,17 @@ void MainView::showTopMenu(bool open) {
 
 void MainView::showBottomMenu(bool open) {
     bottomMenuOpen_ = open;
-    saveMenuTween_->start(open ? viewHeight() - saveMenuHeight() + 2 : viewHeight());
+    saveMenuTween_->start(open ? openSaveMenuY() : viewHeight());
     saveMenu_->setVisible(true);
 }
 
 // Wholly above the window: no strip of the bar shows over the photo or takes its taps.
 double MainView::hiddenToolsMenuY() const {
     return -toolsMenu_->drawnHeight();
+}
+
+double MainView::openSaveMenuY() const {
+    return viewHeight() - saveMenuHeight() + SAVE_MENU_OVERHANG;
 }
 
 double MainView::toolsMenuHeight() const {

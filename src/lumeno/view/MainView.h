@@ -79,6 +79,7 @@ private:
     // inside the window, so the handle can always be grabbed again.
     QPointF keepHandleInside(QPointF position) const;
     double hiddenToolsMenuY() const;
+    double openSaveMenuY() const;
     void replaceToolAfterResize();
     double toolsMenuHeight() const;
     double saveMenuHeight() const;

@@ -10,6 +10,8 @@
 #include "lumeno/view/events/ToolsMenuEvent.h"
 #include "platform/display/ScrollPane.h"
 #include "platform/display/Shape.h"
+#include "platform/display/TextField.h"
+#include "platform/events/DisplayEvents.h"
 #include "platform/events/MouseEvent.h"
 
 #include <algorithm>
@@ -24,6 +26,8 @@ using lumeno::view::events::ToolsMenuEvent;
 using platform::display::Container;
 using platform::display::DisplayObject;
 using platform::display::ScrollPane;
+using platform::display::TextField;
+using platform::events::DisplayEvents;
 using platform::events::Event;
 using platform::events::MouseEvent;
 
@@ -34,6 +38,8 @@ constexpr double DROPDOWN_OVERLAP = 5;
 constexpr double DROPDOWN_BOTTOM_MARGIN = 25;
 constexpr double PANE_BELOW_BAR = 10;
 constexpr double TUCKED_UNDER_EDGE = 5;
+// Room between the boxes of two captions, beyond the boxes' own margins.
+constexpr double CAPTION_GAP = 6;
 
 } // namespace
 
@@ -49,9 +55,16 @@ ToolsMenu::ToolsMenu()
             continue;
         Part button = takeArtPart(art.get(), tool.icon);
         buttonRow_->addChild(button);
+        artX_.push_back(button->x());
+        if (auto caption = assets::Assets::part<TextField>(*button, "caption"))
+            caption->addEventListener(DisplayEvents::TEXT_RESIZE, [this](Event&) {
+                arrangeButtons();
+                fitRow();
+            });
         buttons_.emplace_back(std::move(button), tool.id);
     }
-    rowWidth_ = buttonRow_->width() + ROW_END_SPACE;
+    slot_ = artX_.size() > 1 ? artX_[1] - artX_[0] : 0;
+    arrangeButtons();
 
     // The bar would lie over the photo below the menu; the row scrolls by dragging alone.
     pane_->setScrollBarShown(false);
@@ -90,11 +103,32 @@ void ToolsMenu::raiseToolChanged(const std::string& toolId) {
 
 void ToolsMenu::setSize(double width, double height) {
     AbstractView::setSize(width, height);
-    bg_->setWidth(std::max<double>(viewWidth(), buttonRow_->width()));
     drawUnderlay();
     sizeDropdown();
     pane_->scrollToStart();
     pane_->setSize(viewWidth(), bg_->height() + PANE_BELOW_BAR);
+    fitRow();
+}
+
+// The buttons stand where the art puts them, moved apart where a caption grown to stay
+// readable is wider than the art's spacing leaves room for.
+void ToolsMenu::arrangeButtons() {
+    double shift = 0;
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        DisplayObject& button = *buttons_[i].first;
+        const auto caption = assets::Assets::part(button, "caption");
+        const double captionWidth = caption ? caption->bounds(&button).width() : 0;
+        const double extra = std::max(0.0, captionWidth + CAPTION_GAP - slot_);
+        button.setX(artX_[i] + shift + extra / 2);
+        shift += extra;
+    }
+    // Measured without the extent fitRow() draws from it.
+    buttonRow_->graphics().clear();
+    rowWidth_ = buttonRow_->width() + ROW_END_SPACE;
+}
+
+void ToolsMenu::fitRow() {
+    bg_->setWidth(std::max<double>(viewWidth(), buttonRow_->width()));
     // An invisible extent lets the row scroll a little past its last button.
     buttonRow_->graphics().clear();
     buttonRow_->graphics().beginFill(0x000000, 0);

@@ -58,12 +58,17 @@ private:
     void raiseToolChanged(const std::string& toolId);
     void sizeDropdown();
     void drawUnderlay();
+    void arrangeButtons();
+    void fitRow();
 
     Part bg_;
     std::vector<std::pair<Part, std::string>> buttons_;
     std::shared_ptr<platform::display::Container> buttonRow_;
     std::shared_ptr<platform::display::ScrollPane> pane_;
     double rowWidth_ = 0;
+    // Where the art puts each button, and the distance from one to the next.
+    std::vector<double> artX_;
+    double slot_ = 0;
     std::shared_ptr<panels::DropdownPanel> dropdown_;
     std::shared_ptr<platform::display::Shape> underlay_;
     MainView* mainView_ = nullptr;

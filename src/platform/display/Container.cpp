@@ -54,11 +54,17 @@ void Container::addChildAt(std::shared_ptr<DisplayObject> child, int index) {
     DisplayObject& added = *child;
     children_.insert(children_.begin() + index, std::move(child));
     added.parent_ = this;
+    added.screenScaleChanged(added.screenScale());
     if (stage_)
         stage_->enterTree(added);
     // Only where the child shows is new; the rest of the container (the whole stage, for one of
     // its children) stays as painted.
     added.invalidate();
+}
+
+void Container::screenScaleChanged(double screenScale) {
+    for (const auto& child : children_)
+        child->screenScaleChanged(screenScale * std::abs(child->scaleY()));
 }
 
 std::shared_ptr<DisplayObject> Container::removeChild(DisplayObject& child) {

@@ -48,6 +48,8 @@ public:
     QPainterPath contentShape() const override;
     void paintContent(TreePainter& painter) const override;
     DisplayObject* findInputTarget(QPointF local) override;
+    // Passes the scale on to every child, times the child's own.
+    void screenScaleChanged(double screenScale) override;
 
 private:
     friend class Stage;

@@ -3,6 +3,8 @@
 #include "platform/display/Container.h"
 #include "platform/display/Stage.h"
 
+#include <cmath>
+
 namespace platform::display {
 
 DisplayObject::DisplayObject() = default;
@@ -47,12 +49,22 @@ void DisplayObject::setScaleY(double scale) {
         return;
     scaleY_ = scale;
     invalidate();
+    screenScaleChanged(screenScale());
 }
 
 void DisplayObject::setScale(double scale) {
     setScaleX(scale);
     setScaleY(scale);
 }
+
+double DisplayObject::screenScale() const {
+    double scale = std::abs(scaleY_);
+    for (const DisplayObject* above = parent_; above; above = above->parent_)
+        scale *= std::abs(above->scaleY_);
+    return scale;
+}
+
+void DisplayObject::screenScaleChanged(double) {}
 
 void DisplayObject::setAlpha(double alpha) {
     if (alpha_ == alpha)

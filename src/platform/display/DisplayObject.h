@@ -45,6 +45,13 @@ public:
     void setScaleX(double scale);
     void setScaleY(double scale);
     void setScale(double scale);
+    // How many stage pixels one unit of this object's frame is high: its own vertical scale
+    // times each ancestor's (off any tree, its own and its ancestors' so far).
+    double screenScale() const;
+    // Tells the object, and whatever it draws, that its screen scale is now screenScale. It is
+    // called when its own or an ancestor's vertical scale changes and when it gains a parent,
+    // so text can keep a readable size however small its view is drawn.
+    virtual void screenScaleChanged(double screenScale);
     double alpha() const { return alpha_; }
     void setAlpha(double alpha);
     bool isVisible() const { return visible_; }

@@ -4,6 +4,8 @@
 #include "platform/events/DisplayEvents.h"
 #include "platform/events/MouseEvent.h"
 
+#include <cmath>
+
 namespace platform::display {
 
 StateButton::StateButton(std::shared_ptr<DisplayObject> up, std::shared_ptr<DisplayObject> over,
@@ -22,22 +24,37 @@ StateButton::StateButton(std::shared_ptr<DisplayObject> up, std::shared_ptr<Disp
 
 void StateButton::setUpState(std::shared_ptr<DisplayObject> object) {
     up_ = std::move(object);
+    take(up_);
     invalidate();
 }
 
 void StateButton::setOverState(std::shared_ptr<DisplayObject> object) {
     over_ = std::move(object);
+    take(over_);
     invalidate();
 }
 
 void StateButton::setDownState(std::shared_ptr<DisplayObject> object) {
     down_ = std::move(object);
+    take(down_);
     invalidate();
 }
 
 void StateButton::setHitState(std::shared_ptr<DisplayObject> object) {
     hit_ = std::move(object);
+    take(hit_);
     invalidate();
+}
+
+void StateButton::screenScaleChanged(double screenScale) {
+    for (const std::shared_ptr<DisplayObject>& state : {up_, over_, down_, hit_})
+        if (state)
+            state->screenScaleChanged(screenScale * std::abs(state->scaleY()));
+}
+
+void StateButton::take(const std::shared_ptr<DisplayObject>& state) const {
+    if (state)
+        state->screenScaleChanged(screenScale() * std::abs(state->scaleY()));
 }
 
 StateButton::State StateButton::state() const {

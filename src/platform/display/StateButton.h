@@ -34,9 +34,12 @@ public:
     bool hitsContent(QPointF local) const override;
     QPainterPath contentShape() const override;
     void paintContent(TreePainter& painter) const override;
+    // Passes the scale on to each state object, drawn in the button's frame.
+    void screenScaleChanged(double screenScale) override;
 
 private:
     const DisplayObject* hitObject() const;
+    void take(const std::shared_ptr<DisplayObject>& state) const;
     void setPointer(bool over, bool pressed);
 
     std::shared_ptr<DisplayObject> up_;

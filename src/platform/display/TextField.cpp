@@ -12,6 +12,9 @@ namespace platform::display {
 namespace {
 
 constexpr double UNBOUNDED = 1e6;
+// Drawn smaller than this, a field is shrinking out of sight or is a miniature, not text meant
+// to be read; its font would only grow without bound.
+constexpr double SMALLEST_READ_SCALE = 0.1;
 
 QColor opaque(std::uint32_t rgb) {
     return QColor::fromRgb(rgb & 0xFFFFFF);
@@ -143,9 +146,29 @@ bool TextField::editText(const events::KeyboardEvent& event) {
 
 QFont TextField::font() const {
     QFont font(fontFamily_);
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(fontSize_))));
+    font.setPixelSize(pixelSize());
     font.setBold(bold_);
     return font;
+}
+
+int TextField::pixelSize() const {
+    const int own = std::max(1, static_cast<int>(std::lround(fontSize_)));
+    if (screenScale_ < SMALLEST_READ_SCALE)
+        return own;
+    // A hair under a whole size is that size: 11 / 0.55 must give 20, not 21.
+    const int readable = static_cast<int>(std::ceil(MINIMUM_SCREEN_PIXELS / screenScale_ - 1e-9));
+    return std::max(own, readable);
+}
+
+void TextField::screenScaleChanged(double screenScale) {
+    if (screenScale == screenScale_)
+        return;
+    const int before = pixelSize();
+    screenScale_ = screenScale;
+    if (pixelSize() == before)
+        return;
+    layout();
+    dispatchEvent(events::Event(events::DisplayEvents::TEXT_RESIZE));
 }
 
 double TextField::textWidth() const {
@@ -164,11 +187,11 @@ double TextField::textHeight() const {
 }
 
 double TextField::width() const {
-    return boxWidth_ * scaleX();
+    return box().width() * scaleX();
 }
 
 double TextField::height() const {
-    return boxHeight_ * scaleY();
+    return box().height() * scaleY();
 }
 
 void TextField::setWidth(double width) {
@@ -184,7 +207,7 @@ void TextField::setHeight(double height) {
 }
 
 QRectF TextField::contentBounds() const {
-    return QRectF(0, 0, boxWidth_, boxHeight_);
+    return box();
 }
 
 bool TextField::hitsContent(QPointF local) const {
@@ -200,7 +223,7 @@ QPainterPath TextField::contentShape() const {
 void TextField::paintContent(TreePainter& painter) const {
     QPainter& p = painter.painter();
     if (background_)
-        p.fillRect(contentBounds(), opaque(*background_));
+        p.fillRect(box(), opaque(*background_));
     p.setFont(font());
     p.setPen(opaque(textColor_));
     p.drawText(textRect(), textFlags(), text_);
@@ -218,10 +241,11 @@ double TextField::caretX(const QFontMetricsF& metrics) const {
     const QString line = text_.mid(lineStart, lineEnd < 0 ? -1 : lineEnd - lineStart);
     const double lineWidth = metrics.horizontalAdvance(line);
     const double before = metrics.horizontalAdvance(line.left(caret_ - lineStart));
+    const QRectF shown = box();
     if (alignment_ & Qt::AlignHCenter)
-        return (boxWidth_ - lineWidth) / 2 + before;
+        return shown.left() + (shown.width() - lineWidth) / 2 + before;
     if (alignment_ & Qt::AlignRight)
-        return boxWidth_ - GUTTER - lineWidth + before;
+        return shown.right() - GUTTER - lineWidth + before;
     return GUTTER + before;
 }
 
@@ -234,9 +258,24 @@ void TextField::layout() {
     invalidate();
 }
 
+QRectF TextField::box() const {
+    if (autoSize_)
+        return QRectF(0, 0, boxWidth_, boxHeight_);
+    const double width = wordWrap_ ? boxWidth_ : std::max(boxWidth_, std::ceil(textWidth()) + 2 * GUTTER);
+    const double height = std::max(boxHeight_, std::ceil(textHeight()) + 2 * GUTTER);
+    const double grown = width - boxWidth_;
+    double left = 0;
+    if (alignment_ & Qt::AlignHCenter)
+        left = -grown / 2;
+    else if (alignment_ & Qt::AlignRight)
+        left = -grown;
+    return QRectF(left, 0, width, height);
+}
+
 QRectF TextField::textRect() const {
-    return QRectF(GUTTER, GUTTER, std::max(0.0, boxWidth_ - 2 * GUTTER),
-                  std::max(0.0, boxHeight_ - 2 * GUTTER));
+    const QRectF shown = box();
+    return QRectF(shown.left() + GUTTER, GUTTER, std::max(0.0, shown.width() - 2 * GUTTER),
+                  std::max(0.0, shown.height() - 2 * GUTTER));
 }
 
 int TextField::textFlags() const {

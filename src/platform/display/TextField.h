@@ -17,6 +17,11 @@ namespace platform::display {
 // fits the text, growing to the right from its left edge, or downwards when words wrap at a set
 // width. width and height are the box's, not a scale. Text is drawn 2 units inside the box.
 //
+// However small its screen scale draws it, the font is at least MINIMUM_SCREEN_PIXELS stage
+// pixels high: the field takes a larger font in its own units, and lays itself out again. A box
+// of set size grows to hold the larger text, downwards and, by the alignment, to the right,
+// both ways or to the left, so the text stays where it was put.
+//
 // An editable field takes the keyboard focus when pressed. Typed characters go in at the caret,
 // which setText() puts at the end; Left, Right, Home and End move it; Backspace removes the
 // character before it and Delete the one after it; Return ends editing by giving up the focus.
@@ -26,6 +31,7 @@ class TextField : public DisplayObject {
 public:
     static constexpr const char* DEFAULT_FONT_FAMILY = "DejaVu Sans";
     static constexpr double GUTTER = 2;
+    static constexpr double MINIMUM_SCREEN_PIXELS = 11;
 
     TextField();
     explicit TextField(QString text);
@@ -60,7 +66,10 @@ public:
     // Edits the text for a key pressed while the field has the focus; the stage calls it.
     void typeKey(const events::KeyboardEvent& event);
 
+    // The font the text is drawn in: fontSize(), or larger where the screen scale needs it.
     QFont font() const;
+    int pixelSize() const;
+    void screenScaleChanged(double screenScale) override;
     // The size the text itself takes, without the gutter.
     double textWidth() const;
     double textHeight() const;
@@ -77,6 +86,8 @@ public:
 
 private:
     void layout();
+    // The box grown to hold the text, where a set size is too small for it.
+    QRectF box() const;
     QRectF textRect() const;
     int textFlags() const;
     bool hasFocus() const;
@@ -100,6 +111,7 @@ private:
     double boxWidth_ = 100;
     double boxHeight_ = 100;
     qsizetype caret_ = 0;
+    double screenScale_ = 1;
 };
 
 } // namespace platform::display

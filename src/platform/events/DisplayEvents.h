@@ -13,6 +13,10 @@ struct DisplayEvents {
     static constexpr const char* RESIZE = "resize";
     // To an editable text field after the user changed its text.
     static constexpr const char* CHANGE = "change";
+    // To a text field whose font changed its size on screen because the field's screen scale
+    // changed, after the field laid itself out again: whatever was placed around it may need
+    // to make room.
+    static constexpr const char* TEXT_RESIZE = "textResize";
     // To a scroll pane after its content moved.
     static constexpr const char* SCROLL = "scroll";
 };

@@ -6,6 +6,8 @@
 #include "platform/display/TextField.h"
 
 #include <QDir>
+#include <QDomDocument>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace assets {
@@ -107,6 +109,26 @@ TEST(Assets, EverySymbolHasThePartsViewsTakeFromIt) {
                 << c.symbol << " " << c.part;
         }
         EXPECT_GT(part->width(), 0) << c.symbol << " " << c.part;
+    }
+}
+
+// A text the SVG renderer draws as part of a picture shrinks with its view, where a text field
+// keeps a readable size: every text of the art is a part of its own.
+TEST(Assets, EveryTextOfTheArtIsATextField) {
+    const QDir folder(Assets::folder());
+    const QStringList files = folder.entryList({QStringLiteral("*.svg")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        QFile svg(folder.filePath(file));
+        ASSERT_TRUE(svg.open(QIODevice::ReadOnly)) << file.toStdString();
+        QDomDocument document;
+        ASSERT_TRUE(document.setContent(&svg)) << file.toStdString();
+        const QDomNodeList texts = document.elementsByTagName(QStringLiteral("text"));
+        for (int i = 0; i < texts.size(); ++i) {
+            const QDomElement text = texts.at(i).toElement();
+            EXPECT_TRUE(text.hasAttribute(QStringLiteral("id")))
+                << file.toStdString() << ": \"" << text.text().toStdString() << "\" has no id";
+        }
     }
 }
 

@@ -4,6 +4,9 @@
 #include "lumeno/view/events/SaveMenuEvent.h"
 #include "platform/display/Clip.h"
 #include "platform/display/TextField.h"
+#include "platform/host/OffscreenRenderer.h"
+
+#include <QImage>
 
 namespace workspace {
 namespace {
@@ -174,6 +177,41 @@ TEST_F(ClickFeedback, NeverCatchesATapMeantForTheControlBelow) {
     EXPECT_EQ(reports()[reports().size() - 2], "page loadImage");
     EXPECT_EQ(reports().back(), "page loadImage");
 }
+
+// At a fractional view scale the bar's height came out short of the window's foot, which left
+// the last pixel row uncovered: whether the bar slid in at that size or the window was resized
+// to it while the bar was up, that row is the bar's own colour.
+struct FootCase {
+    int width;
+    int height;
+    double dpi;
+};
+
+class BottomMenuFoot : public testing::TestWithParam<FootCase> {};
+
+TEST_P(BottomMenuFoot, TheBarReachesTheWindowsLastPixelRow) {
+    const FootCase c = GetParam();
+    for (const bool resized : {false, true}) {
+        SCOPED_TRACE(resized ? "resized while up" : "slid in");
+        AppHarness h(resized ? 1024 : c.width, resized ? 768 : c.height, c.dpi);
+        h.stage->setBackgroundColor(0xFF00FF);
+        h.clock.advance(1700);
+        if (resized)
+            h.stage->resize(c.width, c.height);
+        const QImage shown = platform::host::OffscreenRenderer::render(*h.stage);
+        const int x = 3; // left of the first button
+        const int inside = c.height - 10;
+        for (int y = c.height - 3; y < c.height; ++y)
+            EXPECT_EQ(QColor(shown.pixel(x, y)).name().toStdString(),
+                      QColor(shown.pixel(x, inside)).name().toStdString())
+                << "row " << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, BottomMenuFoot,
+                         testing::Values(FootCase{1000, 700, 96}, FootCase{480, 800, 96},
+                                         FootCase{1280, 800, 96}, FootCase{1100, 650, 120},
+                                         FootCase{777, 555, 96}));
 
 } // namespace
 } // namespace workspace

@@ -1,10 +1,14 @@
 #include "StageFixture.h"
 
+#include "platform/display/Container.h"
+#include "platform/display/StateButton.h"
 #include "platform/display/TextField.h"
 #include "platform/events/DisplayEvents.h"
 #include "platform/events/FocusEvent.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace platform::display {
@@ -101,6 +105,94 @@ TEST(TextFieldSizeTest, AutoSizeGrowsFromTheLeftAndWidthSetsTheBox) {
     field.setWidth(300);
     EXPECT_DOUBLE_EQ(field.width(), 300);
     EXPECT_DOUBLE_EQ(field.scaleX(), 1); // the box, not a scale
+}
+
+// A field drawn smaller than 11 stage pixels takes a font large enough in its own units; the
+// scale it meets may come from any ancestor, set before or after it joined them, or from a
+// state button that draws it.
+struct ScreenScaleCase {
+    const char* what;
+    double fontSize;
+    double viewScale;
+    int pixelSize;
+};
+
+class TextFieldScreenScaleTest : public testing::TestWithParam<ScreenScaleCase> {};
+
+TEST_P(TextFieldScreenScaleTest, TheFontIsNeverUnderElevenStagePixels) {
+    const ScreenScaleCase& c = GetParam();
+    auto outer = std::make_shared<Container>();
+    auto inner = std::make_shared<Container>();
+    auto field = std::make_shared<TextField>("Brightness");
+    field->setFontSize(c.fontSize);
+    inner->addChild(field);
+    outer->addChild(inner);
+    // Half of the scale comes before the field is reached, half after.
+    inner->setScale(std::sqrt(c.viewScale));
+    outer->setScale(std::sqrt(c.viewScale));
+    EXPECT_EQ(field->pixelSize(), c.pixelSize);
+    EXPECT_EQ(field->font().pixelSize(), c.pixelSize);
+    if (c.pixelSize > c.fontSize) {
+        EXPECT_GE(field->pixelSize() * c.viewScale, TextField::MINIMUM_SCREEN_PIXELS - 1e-9);
+    }
+    // Its auto-sized box holds the larger text.
+    EXPECT_DOUBLE_EQ(field->height(), std::ceil(field->textHeight()) + 2 * TextField::GUTTER);
+
+    auto button = std::make_shared<StateButton>();
+    auto label = std::make_shared<TextField>("Turn left");
+    label->setFontSize(c.fontSize);
+    button->setUpState(label);
+    inner->addChild(button);
+    EXPECT_EQ(label->pixelSize(), c.pixelSize);
+
+    // Taken out of the small view, it is its own size again, at least 11 pixels.
+    inner->removeChild(*field);
+    auto plain = std::make_shared<Container>();
+    plain->addChild(field);
+    EXPECT_EQ(field->pixelSize(), std::max(11, static_cast<int>(c.fontSize)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, TextFieldScreenScaleTest,
+                         testing::Values(ScreenScaleCase{"full size", 11, 1, 11},
+                                         ScreenScaleCase{"large enough already", 18, 0.69, 18},
+                                         ScreenScaleCase{"a caption on a phone", 11, 0.69, 16},
+                                         ScreenScaleCase{"a whole size exactly", 11, 0.55, 20},
+                                         ScreenScaleCase{"on a dense screen", 10, 2, 10},
+                                         ScreenScaleCase{"a miniature is left alone", 11, 0.05, 11}),
+                         [](const testing::TestParamInfo<ScreenScaleCase>& info) {
+                             std::string name = info.param.what;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
+
+// A box of set size keeps its text where the art put it: centred text grows both ways about its
+// centre, right-aligned text to the left, every box downwards; the field says it grew.
+TEST(TextFieldSizeTest, ABoxOfSetSizeGrowsAroundItsTextByItsAlignment) {
+    for (const Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight}) {
+        auto view = std::make_shared<Container>();
+        auto field = std::make_shared<TextField>("Brightness");
+        field->setFontSize(11);
+        field->setAlignment(alignment);
+        field->setAutoSize(false);
+        field->setWidth(76);
+        field->setHeight(17);
+        int resized = 0;
+        field->addEventListener(events::DisplayEvents::TEXT_RESIZE, [&](events::Event&) { ++resized; });
+        view->addChild(field);
+        EXPECT_EQ(resized, 0);
+        view->setScale(0.6);
+        EXPECT_EQ(resized, 1);
+        const QRectF box = field->contentBounds();
+        EXPECT_GE(box.width(), std::ceil(field->textWidth()) + 2 * TextField::GUTTER);
+        EXPECT_GE(box.height(), std::ceil(field->textHeight()) + 2 * TextField::GUTTER);
+        EXPECT_GT(box.width(), 76);
+        EXPECT_DOUBLE_EQ(field->width(), box.width());
+        const double expectedLeft = alignment == Qt::AlignLeft    ? 0
+                                    : alignment == Qt::AlignRight ? 76 - box.width()
+                                                                  : (76 - box.width()) / 2;
+        EXPECT_DOUBLE_EQ(box.left(), expectedLeft) << alignment;
+        EXPECT_DOUBLE_EQ(box.top(), 0);
+    }
 }
 
 } // namespace
