@@ -14,15 +14,17 @@
 
 namespace lumeno::photos {
 
+using ::components::takeArtPart;
+using ::dialogs::DialogManager;
 using platform::display::DisplayObject;
 using platform::events::DisplayEvents;
 using platform::events::Event;
 
 BusyIndicator::BusyIndicator(const QString& message) {
     const auto art = assets::Assets::create("BusyIndicatorAssets");
-    bg_ = ::components::takeArtPart(art.get(), "bg");
-    spinner_ = ::components::takeArtPart<platform::display::Clip>(art.get(), "spinner");
-    const auto line = ::components::takeArtPart(art.get(), "message");
+    bg_ = takeArtPart(art.get(), "bg");
+    spinner_ = takeArtPart<platform::display::Clip>(art.get(), "spinner");
+    const auto line = takeArtPart(art.get(), "message");
     if (auto* text = dynamic_cast<platform::display::TextField*>(line.get()); text && !message.isEmpty())
         text->setText(message);
     line->setTakesInput(false);
@@ -38,7 +40,7 @@ BusyIndicator::BusyIndicator(const QString& message) {
     cancelButton_->addEventListener(platform::events::MouseEvent::CLICK, [this](Event&) {
         // The listener of "cancel" may let go of the notice.
         const std::shared_ptr<DisplayObject> keepAlive = weak_from_this().lock();
-        dispatchEvent(Event(::dialogs::DialogManager::CANCEL));
+        dispatchEvent(Event(DialogManager::CANCEL));
     });
     addChild(cancelButton_);
     AbstractView::setSize(bg_->width(), bg_->height());

@@ -12,6 +12,8 @@
 
 namespace lumeno::photos {
 
+using ::components::takeArtPart;
+using ::dialogs::DialogManager;
 using platform::display::DisplayObject;
 using platform::events::Event;
 
@@ -24,8 +26,8 @@ CameraScreen::CameraScreen()
     addChild(preview_);
 
     const auto art = assets::Assets::create("CameraScreenAssets");
-    barBg_ = ::components::takeArtPart(art.get(), "bar");
-    shutter_ = ::components::takeArtPart(art.get(), "shutter");
+    barBg_ = takeArtPart(art.get(), "bar");
+    shutter_ = takeArtPart(art.get(), "shutter");
     bar_->addChild(barBg_);
     bar_->addChild(shutter_);
     cancelButton_ = std::make_shared<components::LabelButton>(QString::fromLatin1(CANCEL_LABEL));
@@ -60,7 +62,7 @@ void CameraScreen::setSize(double width, double height) {
     background_->graphics().beginFill(BACKGROUND);
     background_->graphics().drawRect(0, 0, viewWidth(), viewHeight());
     // The bar keeps its art proportions at the dialogs' scale, and narrows on a small view.
-    const double scale = ::dialogs::DialogManager::scale();
+    const double scale = DialogManager::scale();
     const double room = std::max(1.0, viewWidth() - 2 * BAR_MARGIN);
     bar_->setScale(std::min(scale, room / barBg_->width()));
     bar_->setPosition((viewWidth() - bar_->width()) / 2, viewHeight() - bar_->height() - BAR_MARGIN);

@@ -22,6 +22,7 @@
 
 namespace lumeno::view {
 
+using ::dialogs::DialogManager;
 using lumeno::view::events::ImageViewEvent;
 using platform::display::Container;
 using platform::display::ScrollPane;
@@ -231,7 +232,7 @@ void ImageView::keyToCompare(Event& event, bool down) {
         return;
     }
     auto* field = dynamic_cast<platform::display::TextField*>(event.target());
-    if (keyHeld_ || !bitmapData() || ::dialogs::DialogManager::isShowing() || (field && field->isEditable()))
+    if (keyHeld_ || !bitmapData() || DialogManager::isShowing() || (field && field->isEditable()))
         return;
     keyHeld_ = true;
     if (!comparing_)

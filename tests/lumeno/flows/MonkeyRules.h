@@ -63,6 +63,7 @@ public:
 
 private:
     using DisplayObject = platform::display::DisplayObject;
+    using DialogManager = ::dialogs::DialogManager;
 
     lumeno::model::MainModel& model() { return h_.model(); }
     lumeno::view::MainView& mainView() { return h_.mainView(); }
@@ -192,7 +193,7 @@ private:
 
     std::optional<std::string> moveHandleInReach() {
         auto* dialog = dynamic_cast<lumeno::dialogs::AbstractToolDialog*>(mainView().currentTool().get());
-        if (!dialog || h_.clock.now() - openedAt_ < SLIDE_IN_MS || ::dialogs::DialogManager::isShowing())
+        if (!dialog || h_.clock.now() - openedAt_ < SLIDE_IN_MS || DialogManager::isShowing())
             return std::nullopt;
         const platform::display::Clip& handle = *dialog->moveIcon();
         const QPointF centre = handle.bounds(nullptr).center();
@@ -228,7 +229,7 @@ private:
 
     // With no tool and no dialog open, the menus slide back within reach, and stay there.
     std::optional<std::string> menusComeBack() {
-        const bool nothingOpen = !mainView().currentTool() && !::dialogs::DialogManager::isShowing();
+        const bool nothingOpen = !mainView().currentTool() && !DialogManager::isShowing();
         if (!nothingOpen || !model().currentBitmap()) {
             quietSince_.reset();
             return std::nullopt;

@@ -8,16 +8,18 @@
 namespace lumeno::photos {
 namespace {
 
+using ::dialogs::DialogManager;
+
 class BusyIndicatorScreenshots : public screenshot::OnEachScreen {
 protected:
-    void TearDown() override { ::dialogs::DialogManager::removeDialogs(); }
+    void TearDown() override { DialogManager::removeDialogs(); }
 };
 
 TEST_P(BusyIndicatorScreenshots, OverTheDimmedWorkspace) {
     h.model().addBitmap(workspace::landscape(1020, 680));
     h.clock.advance(2000);
     auto notice = std::make_shared<BusyIndicator>();
-    ASSERT_TRUE(::dialogs::DialogManager::showDialog(notice, true));
+    ASSERT_TRUE(DialogManager::showDialog(notice, true));
     notice->reveal();
     h.clock.advance(BusyIndicator::SPIN_STEP_MS * 3);
     shoot("busy-indicator");
