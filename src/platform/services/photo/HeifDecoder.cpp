@@ -190,6 +190,13 @@ bool HeifDecoder::readHeader() {
         errorString_ = describe(error);
         return false;
     }
+    // A grid states a size of its own, which libheif allocates before it decodes a tile and
+    // which its API does not tell. Held to the longer side of the size the limits were checked
+    // on, a grid cannot hold a larger picture: its pixels never exist.
+    const int statedSide =
+        std::max(heif_image_handle_get_ispe_width(handle), heif_image_handle_get_ispe_height(handle));
+    if (statedSide > 0)
+        heif_context_set_maximum_image_size_limit(state.context.get(), statedSide + 1);
     return true;
 }
 
@@ -246,6 +253,10 @@ raster::BitmapPtr HeifDecoder::read(int minWidth, int minHeight) {
                                                heif_chroma_interleaved_RGBA, options.get());
     // Held only until the reduced copy exists: the full-size picture goes at once.
     Image image(decoded);
+    if (error.subcode == heif_suberror_Security_limit_exceeded) {
+        errorString_ = QStringLiteral("the HEIF file is damaged (its picture is larger than it states)");
+        return nullptr;
+    }
     if (error.code != heif_error_Ok || !image) {
         errorString_ = describe(error);
         return nullptr;

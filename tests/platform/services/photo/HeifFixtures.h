@@ -176,6 +176,21 @@ inline QByteArray encodeHeif(const QImage& picture, const HeifOptions& options =
     return bytes;
 }
 
+// The file with the size its grid states replaced, its ispe boxes and its tile left as they were:
+// the grid libheif's encoder wraps each picture in, whose description the item data box holds.
+inline QByteArray withGridSize(QByteArray heif, std::uint16_t width, std::uint16_t height) {
+    // The box type, a version, flags that say 16-bit sizes, the rows and columns less one, then
+    // the width and height.
+    const qsizetype at = heif.indexOf("idat");
+    if (at >= 0 && heif.size() >= at + 12 && (heif[at + 5] & 1) == 0) {
+        heif[at + 8] = static_cast<char>(width >> 8);
+        heif[at + 9] = static_cast<char>(width & 0xFF);
+        heif[at + 10] = static_cast<char>(height >> 8);
+        heif[at + 11] = static_cast<char>(height & 0xFF);
+    }
+    return heif;
+}
+
 // The file with the size its ispe boxes state replaced, the coded picture left as it was. libheif
 // wraps each picture in a grid of one tile, as Apple's readers want, so there are two: the
 // tile's and the grid's.
