@@ -81,6 +81,8 @@ int main(int argc, char* argv[]) {
         {"adobe-rgb.png", color_fixtures::withIcc(encode(colour, "png"), adobeRgb())},
         // Empty, and left out, where this libheif has no encoder for the codec.
         {"turned.heic", encodeHeif(colour, turned(Codec::HEVC, 6, 8))},
+        // A phone's EXIF in a HEIF's Exif block, behind the offset to its TIFF header.
+        {"camera.heic", encodeHeif(colour, withExif(exif_fixtures::cameraExif()))},
         {"display-p3.heic", encodeHeif(colour, describedBy(Codec::HEVC, displayP3(), DISPLAY_P3_NCLX))},
         {"display-p3.avif", encodeHeif(colour, describedBy(Codec::AV1, {}, DISPLAY_P3_NCLX))},
     };

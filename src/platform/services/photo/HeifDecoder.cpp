@@ -1,5 +1,7 @@
 #include "platform/services/photo/HeifDecoder.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <cstdint>
 #include <new>
@@ -18,6 +20,9 @@ constexpr int RGBA = 4;
 constexpr int FILE_TYPE_LENGTH = 12;
 // Far more than any file type box, whose brands are all a file type check reads.
 constexpr qsizetype FILE_TYPE_BOX_LIMIT = 4096;
+// An EXIF block begins with the big-endian count of bytes between this field and the TIFF
+// header.
+constexpr std::size_t EXIF_OFFSET_BYTES = 4;
 
 // heif_init() loads the codec plugins of builds that have them; it counts its calls and must not
 // be mixed with use before it, so it is called once, before any decoder is made.
@@ -199,6 +204,13 @@ bool HeifDecoder::readHeader() {
         errorString_ = describe(error);
         return false;
     }
+    // A grid states a size of its own, which libheif allocates before it decodes a tile and
+    // which its API does not tell. Held to the longer side of the size the limits were checked
+    // on, a grid cannot hold a larger picture: its pixels never exist.
+    const int statedSide =
+        std::max(heif_image_handle_get_ispe_width(handle), heif_image_handle_get_ispe_height(handle));
+    if (statedSide > 0)
+        heif_context_set_maximum_image_size_limit(state.context.get(), statedSide + 1);
     return true;
 }
 
@@ -208,6 +220,25 @@ int HeifDecoder::width() const {
 
 int HeifDecoder::height() const {
     return state_->handle ? heif_image_handle_get_height(state_->handle.get()) : 0;
+}
+
+QByteArray HeifDecoder::exif(qsizetype maxBytes) const {
+    const heif_image_handle* handle = state_->handle.get();
+    heif_item_id id = 0;
+    if (!handle || heif_image_handle_get_list_of_metadata_block_IDs(handle, "Exif", &id, 1) < 1)
+        return {};
+    const std::size_t size = heif_image_handle_get_metadata_size(handle, id);
+    if (size <= EXIF_OFFSET_BYTES || size - EXIF_OFFSET_BYTES > static_cast<std::size_t>(maxBytes))
+        return {};
+    QByteArray block(static_cast<qsizetype>(size), Qt::Uninitialized);
+    if (heif_image_handle_get_metadata(handle, id, block.data()).code != heif_error_Ok)
+        return {};
+    // The offset comes from the file: it is checked against the bytes that follow it before it
+    // points anywhere, so no value of it reaches past the block.
+    const auto offset = qFromBigEndian<std::uint32_t>(block.constData());
+    if (offset >= size - EXIF_OFFSET_BYTES)
+        return {};
+    return block.mid(static_cast<qsizetype>(EXIF_OFFSET_BYTES + offset));
 }
 
 int HeifDecoder::reduction(int minWidth, int minHeight) const {
@@ -236,6 +267,10 @@ raster::BitmapPtr HeifDecoder::read(int minWidth, int minHeight) {
                                                heif_chroma_interleaved_RGBA, options.get());
     // Held only until the reduced copy exists: the full-size picture goes at once.
     Image image(decoded);
+    if (error.subcode == heif_suberror_Security_limit_exceeded) {
+        errorString_ = QStringLiteral("the HEIF file is damaged (its picture is larger than it states)");
+        return nullptr;
+    }
     if (error.code != heif_error_Ok || !image) {
         errorString_ = describe(error);
         return nullptr;

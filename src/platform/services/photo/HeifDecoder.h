@@ -15,6 +15,7 @@ namespace platform::services {
 // bytes in memory. libheif applies the file's own transforms (rotation, mirroring, cropping),
 // so the picture comes out as it is meant to be seen and its size is that of the turned
 // picture; an EXIF orientation inside the file is never read, or the picture would turn twice.
+// The file's EXIF block is handed out as it is (exif()) for the metadata a save carries.
 // libheif cannot decode at a reduced size: the picture is decoded whole, reduced at once by
 // averaging blocks of pixels, as a JPEG's DCT scaling would, and libheif's full-size copy is
 // released before read() returns.
@@ -39,6 +40,11 @@ public:
     // The size as seen, after readHeader().
     int width() const;
     int height() const;
+    // The TIFF stream of the primary image's first EXIF block, after readHeader(): the block
+    // past its 4-byte offset to the TIFF header and whatever that offset skips. Empty when the
+    // image has none, when the block is larger than maxBytes, or when its offset points outside
+    // it.
+    QByteArray exif(qsizetype maxBytes) const;
 
     // New: the picture reduced by the largest whole factor that still leaves it at least
     // minWidth × minHeight (as seen), in a transparent-capable bitmap, 8 bits a channel for

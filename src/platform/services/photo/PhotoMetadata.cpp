@@ -1,5 +1,6 @@
 #include "platform/services/photo/PhotoMetadata.h"
 
+#include "platform/services/photo/HeifDecoder.h"
 #include "platform/services/photo/JpegDecoder.h"
 #include "platform/services/photo/PngChunks.h"
 
@@ -184,6 +185,10 @@ QByteArray fileExif(const QByteArray& file) {
     }
     if (PngChunks::isPng(file))
         return pngExif(file);
+    if (HeifDecoder::isHeif(file)) {
+        HeifDecoder decoder(file);
+        return decoder.readHeader() ? decoder.exif(MAX_EXIF_READ) : QByteArray();
+    }
     return {};
 }
 

@@ -17,12 +17,12 @@ public:
     // No metadata: a saved copy then carries no EXIF at all.
     PhotoMetadata() = default;
 
-    // The kept EXIF of a whole file image: a JPEG's APP1 segment or a PNG's eXIf chunk. Empty
-    // for any other file, one without EXIF, or EXIF that cannot be read.
+    // The kept EXIF of a whole file image: a JPEG's APP1 segment, a PNG's eXIf chunk or the EXIF
+    // block of a HEIF's primary image. Empty for any other file, one without EXIF, or EXIF that
+    // cannot be read.
     static PhotoMetadata read(const QByteArray& file);
     // The kept EXIF of a block as a container hands it over: "Exif\0\0" and the TIFF stream, or
-    // the bare TIFF stream. A HEIF decoder hands its Exif item here, past the item's 4-byte
-    // offset to the TIFF header.
+    // the bare TIFF stream, as HeifDecoder::exif() gives a HEIF's.
     static PhotoMetadata fromExif(const QByteArray& exif);
 
     bool isEmpty() const { return kept_.isEmpty(); }

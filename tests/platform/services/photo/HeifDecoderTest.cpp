@@ -157,6 +157,9 @@ TEST_F(HeifDecoderTest, CutDamagedOrOversizedFilesFailWithTheirReason) {
         {"stating 20000 x 20000", withStatedSize(photo, 20000, 20000), "100 megapixels"},
         {"stating just over 100 megapixels", withStatedSize(photo, 10001, 10000), "100 megapixels"},
         {"stating a smaller size than it holds", withStatedSize(photo, 32, 24), ""},
+        // Within the limits, so that libheif would allocate it if it could.
+        {"its grid stating a larger picture than its size does", withGridSize(photo, 4000, 3000),
+         "larger than it states"},
     };
     for (const auto& c : cases) {
         const QString path = write("bad.heic", c.bytes);

@@ -16,7 +16,8 @@ namespace heif_fixtures {
 
 // HEIF files written with libheif's encoder, for what no command-line tool of Debian's libheif
 // makes: transform properties for each orientation, colr boxes with an ICC profile or an nclx
-// description, and an EXIF block the reader must leave alone.
+// description, and EXIF blocks: their orientation the reader must leave alone, their tags a save
+// carries.
 
 enum class Codec { HEVC, AV1 };
 
@@ -42,6 +43,13 @@ struct HeifOptions {
     std::optional<Nclx> nclx;
     // An EXIF block carrying this orientation, when not 0.
     int exifOrientation = 0;
+    // An EXIF payload ("Exif\0\0" and the TIFF stream, or the bare stream) that libheif stores
+    // with the offset to its TIFF header in front, as phones store theirs; when not empty, in
+    // place of exifOrientation's.
+    QByteArray exif;
+    // A whole EXIF block, its offset field included, stored as it is, when not empty: a block
+    // whose offset says anything at all.
+    QByteArray exifBlock;
     int quality = 95;
 };
 
@@ -69,6 +77,21 @@ inline heif_compression_format formatOf(Codec codec) {
 
 inline bool canEncode(Codec codec) {
     return heif_have_encoder_for_format(formatOf(codec)) != 0;
+}
+
+// Stored upright, with that EXIF payload in a block as libheif writes it.
+inline HeifOptions withExif(QByteArray payload) {
+    HeifOptions options;
+    options.exif = std::move(payload);
+    return options;
+}
+
+// An EXIF block: the big-endian offset, then the bytes it skips and the rest.
+inline QByteArray exifBlock(std::uint32_t offset, const QByteArray& rest) {
+    QByteArray block(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        block[i] = static_cast<char>((offset >> (24 - 8 * i)) & 0xFF);
+    return block + rest;
 }
 
 // The EXIF APP1 payload ("Exif\0\0" and the TIFF data) the JPEG helper writes for an orientation.
@@ -136,17 +159,36 @@ inline QByteArray encodeHeif(const QImage& picture, const HeifOptions& options =
     heif_image_handle* handle = nullptr;
     if (heif_context_encode_image(context.get(), image.get(), encoder.get(), encoding.get(), &handle).code)
         return {};
-    if (options.exifOrientation != 0) {
-        const QByteArray exif = exifPayload(options.exifOrientation);
+    const QByteArray exif = !options.exif.isEmpty()        ? options.exif
+                            : options.exifOrientation != 0 ? exifPayload(options.exifOrientation)
+                                                           : QByteArray();
+    if (!exif.isEmpty())
         heif_context_add_exif_metadata(context.get(), handle, exif.constData(),
                                        static_cast<int>(exif.size()));
-    }
+    if (!options.exifBlock.isEmpty())
+        heif_context_add_generic_metadata(context.get(), handle, options.exifBlock.constData(),
+                                          static_cast<int>(options.exifBlock.size()), "Exif", nullptr);
     heif_image_handle_release(handle);
     QByteArray bytes;
     heif_writer writer{1, appendTo};
     if (heif_context_write(context.get(), &writer, &bytes).code)
         return {};
     return bytes;
+}
+
+// The file with the size its grid states replaced, its ispe boxes and its tile left as they were:
+// the grid libheif's encoder wraps each picture in, whose description the item data box holds.
+inline QByteArray withGridSize(QByteArray heif, std::uint16_t width, std::uint16_t height) {
+    // The box type, a version, flags that say 16-bit sizes, the rows and columns less one, then
+    // the width and height.
+    const qsizetype at = heif.indexOf("idat");
+    if (at >= 0 && heif.size() >= at + 12 && (heif[at + 5] & 1) == 0) {
+        heif[at + 8] = static_cast<char>(width >> 8);
+        heif[at + 9] = static_cast<char>(width & 0xFF);
+        heif[at + 10] = static_cast<char>(height >> 8);
+        heif[at + 11] = static_cast<char>(height & 0xFF);
+    }
+    return heif;
 }
 
 // The file with the size its ispe boxes state replaced, the coded picture left as it was. libheif

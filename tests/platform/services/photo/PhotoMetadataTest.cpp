@@ -1,7 +1,9 @@
 #include "platform/services/photo/PhotoMetadata.h"
 
+#include "HeifFixtures.h"
 #include "PhotoFixtures.h"
 #include "platform/services/photo/JpegEncoder.h"
+#include "platform/services/photo/PhotoDecoder.h"
 #include "platform/services/photo/PhotoWriter.h"
 #include "platform/services/photo/PngEncoder.h"
 #include "support/ExifFixtures.h"
@@ -15,7 +17,9 @@
 namespace {
 
 using namespace exif_fixtures;
+using platform::services::DecodedPhoto;
 using platform::services::JpegEncoder;
+using platform::services::PhotoDecoder;
 using platform::services::PhotoFormat;
 using platform::services::PhotoMetadata;
 using platform::services::PhotoWriter;
@@ -41,11 +45,15 @@ QByteArray pngWith(const QByteArray& app1) {
     return PngEncoder::encode(grey(16, 8), true, options);
 }
 
-QByteArray savedWith(const PhotoMetadata& metadata, PhotoFormat format, int width, int height) {
+QByteArray savedWith(const PhotoMetadata& metadata, PhotoFormat format, const raster::BitmapData& photo) {
     PhotoWriter::Options options;
     options.format = format;
-    options.exif = metadata.tiffFor(width, height);
-    return PhotoWriter::encode(grey(width, height), options);
+    options.exif = metadata.tiffFor(photo.width(), photo.height());
+    return PhotoWriter::encode(photo, options);
+}
+
+QByteArray savedWith(const PhotoMetadata& metadata, PhotoFormat format, int width, int height) {
+    return savedWith(metadata, format, grey(width, height));
 }
 
 TEST(PhotoMetadata, ASavedCopyKeepsDateCameraExposureAndOwnerButNeitherLocationNorThumbnail) {
@@ -91,6 +99,11 @@ TEST(PhotoMetadata, AFileWithoutUsableExifGivesNoneAndACopyWithoutAny) {
          photo_fixtures::jpegWithOrientation(photo_fixtures::flat(8, 8, 0x336699), 6)},
         {"JPEG with cut EXIF", jpegWith(cut)},
         {"PNG without eXIf", PngEncoder::encode(grey(4, 4), true, {})},
+        // Empty, and so without EXIF too, where this libheif has no HEVC encoder.
+        {"HEIC without EXIF", heif_fixtures::encodeHeif(photo_fixtures::flat(8, 8, 0x336699))},
+        {"HEIC with only an orientation",
+         heif_fixtures::encodeHeif(photo_fixtures::flat(8, 8, 0x336699),
+                                   heif_fixtures::turned(heif_fixtures::Codec::HEVC, 1, 6))},
         {"GIF", photo_fixtures::encode(photo_fixtures::flat(8, 8, 0x336699), "gif")},
         {"nothing", QByteArray()},
         {"noise", QByteArray(300, '\x5A')},
@@ -101,6 +114,124 @@ TEST(PhotoMetadata, AFileWithoutUsableExifGivesNoneAndACopyWithoutAny) {
         EXPECT_TRUE(metadata.isEmpty());
         EXPECT_TRUE(metadata.tiffFor(10, 10).isEmpty());
         EXPECT_FALSE(exifOfFile(savedWith(metadata, PhotoFormat::Png, 10, 10)));
+    }
+}
+
+// A HEIC or AVIF as a phone stores it, turned a quarter by its transform boxes, the EXIF saying
+// orientation 6 as well; the picture is read as the import reads it: its EXIF, then its pixels.
+struct HeifOriginal {
+    const char* name;
+    heif_fixtures::Codec codec;
+    // Where in the EXIF block the TIFF stream sits.
+    QByteArray exifBlock;
+};
+
+QByteArray heifWith(const HeifOriginal& original, const QImage& stored) {
+    heif_fixtures::HeifOptions options = heif_fixtures::turned(original.codec, 6, 0);
+    if (original.exifBlock.isEmpty())
+        options.exif = cameraExif();
+    else
+        options.exifBlock = original.exifBlock;
+    return heif_fixtures::encodeHeif(stored, options);
+}
+
+// Upright: red, green / blue, white; stored turned a quarter anticlockwise, as a phone held
+// upright stores it.
+QImage storedSideways() {
+    return photo_fixtures::quarters(48, 64, 0x00FF00, 0xFFFFFF, 0xFF0000, 0x0000FF);
+}
+
+void expectUprightQuarters(const raster::BitmapData& photo) {
+    const int w = photo.width();
+    const int h = photo.height();
+    EXPECT_TRUE(photo_fixtures::near(photo.getPixel(w / 4, h / 4), 0xFFFF0000u, 24));
+    EXPECT_TRUE(photo_fixtures::near(photo.getPixel(3 * w / 4, h / 4), 0xFF00FF00u, 24));
+    EXPECT_TRUE(photo_fixtures::near(photo.getPixel(w / 4, 3 * h / 4), 0xFF0000FFu, 24));
+    EXPECT_TRUE(photo_fixtures::near(photo.getPixel(3 * w / 4, 3 * h / 4), 0xFFFFFFFFu, 24));
+}
+
+// The photo the import makes of the file: decoded for a stage, turned once, by libheif alone.
+raster::BitmapPtr importedUpright(const QByteArray& heif) {
+    DecodedPhoto decoded = PhotoDecoder::decode(heif, 1024, 768);
+    EXPECT_TRUE(decoded.isValid()) << decoded.errorString().toStdString();
+    EXPECT_EQ(decoded.orientation(), 1) << "the EXIF orientation turned the picture again";
+    raster::BitmapPtr photo = decoded.takeUpright();
+    if (photo) {
+        EXPECT_EQ(photo->width(), 64);
+        EXPECT_EQ(photo->height(), 48);
+        expectUprightQuarters(*photo);
+    }
+    return photo;
+}
+
+TEST(PhotoMetadata, AHeifsExifTravelsWithItsSavedCopyWithoutTheLocationAndTurnsNothing) {
+    const QByteArray tiff = cameraExif(EXIF_BYTE_ORDER_MOTOROLA).mid(EXIF_HEADER.size());
+    const HeifOriginal originals[] = {
+        {"HEIC, the block as libheif writes it", heif_fixtures::Codec::HEVC, {}},
+        {"AVIF, the block as libheif writes it", heif_fixtures::Codec::AV1, {}},
+        {"HEIC, the bare TIFF stream at offset 0", heif_fixtures::Codec::HEVC,
+         heif_fixtures::exifBlock(0, tiff)},
+        // A decoy TIFF header that only the offset says to skip: the stream is where the offset
+        // points, not where a search would find one.
+        {"HEIC, the TIFF stream past bytes the offset skips", heif_fixtures::Codec::HEVC,
+         heif_fixtures::exifBlock(4, QByteArray("II*\0", 4) + tiff)},
+    };
+    int ran = 0;
+    for (const HeifOriginal& original : originals) {
+        SCOPED_TRACE(original.name);
+        if (!heif_fixtures::canEncode(original.codec))
+            continue;
+        ++ran;
+        const QByteArray heif = heifWith(original, storedSideways());
+        ASSERT_FALSE(heif.isEmpty());
+        const PhotoMetadata metadata = PhotoMetadata::read(heif);
+        ASSERT_FALSE(metadata.isEmpty());
+        const raster::BitmapPtr photo = importedUpright(heif);
+        ASSERT_TRUE(photo);
+        for (const PhotoFormat format : {PhotoFormat::Png, PhotoFormat::Jpeg}) {
+            SCOPED_TRACE(format == PhotoFormat::Png ? "saved as PNG" : "saved as JPEG");
+            const QByteArray saved = savedWith(metadata, format, *photo);
+            expectKeptWithoutLocation(saved, 64, 48);
+            const QImage reread = QImage::fromData(saved);
+            ASSERT_EQ(reread.size(), QSize(64, 48));
+            EXPECT_TRUE(photo_fixtures::near(reread.pixel(16, 12), 0xFFFF0000u, 24))
+                << std::hex << reread.pixel(16, 12);
+        }
+    }
+    if (ran == 0)
+        GTEST_SKIP() << "this libheif has neither an HEVC nor an AV1 encoder";
+}
+
+// A block's offset is the file's word: wherever it points outside the block, or to bytes that
+// are no TIFF header, the photo opens as it is and its saved copy carries no EXIF.
+TEST(PhotoMetadata, AHeifWhoseExifOffsetPointsAstrayOpensWithoutMetadata) {
+    if (!heif_fixtures::canEncode(heif_fixtures::Codec::HEVC))
+        GTEST_SKIP() << "this libheif has no HEVC encoder";
+    const QByteArray payload = cameraExif();
+    const auto size = static_cast<std::uint32_t>(payload.size());
+    const struct {
+        const char* name;
+        QByteArray block;
+    } blocks[] = {
+        {"one past the end", heif_fixtures::exifBlock(size + 1, payload)},
+        {"at the end", heif_fixtures::exifBlock(size, payload)},
+        {"the largest offset, which wraps to 3 when added to the field's 4 bytes",
+         heif_fixtures::exifBlock(0xFFFFFFFFu, payload)},
+        {"past what a signed 32-bit position holds", heif_fixtures::exifBlock(0x80000000u, payload)},
+        {"a byte past where the TIFF header starts", heif_fixtures::exifBlock(7, payload)},
+        {"an offset and nothing after it", heif_fixtures::exifBlock(0, {})},
+        {"shorter than its offset field", QByteArray("\0\0\0", 3)},
+    };
+    for (const auto& block : blocks) {
+        SCOPED_TRACE(block.name);
+        const QByteArray heif =
+            heifWith({block.name, heif_fixtures::Codec::HEVC, block.block}, storedSideways());
+        ASSERT_FALSE(heif.isEmpty());
+        const PhotoMetadata metadata = PhotoMetadata::read(heif);
+        EXPECT_TRUE(metadata.isEmpty());
+        const raster::BitmapPtr photo = importedUpright(heif);
+        ASSERT_TRUE(photo);
+        EXPECT_FALSE(exifOfFile(savedWith(metadata, PhotoFormat::Png, *photo)));
     }
 }
 
