@@ -5,6 +5,7 @@
 #include "lumeno/view/ImageView.h"
 #include "picture/tools/ImportScaling.h"
 #include "platform/services/photo/HeifFixtures.h"
+#include "support/ExifFixtures.h"
 #include "support/UserTexts.h"
 
 namespace flows {
@@ -101,9 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"SmallPngKeepsItsSizeAndFullStrength", 480, 800, 600, 400, 1, "png", 600, 400, 1}),
     [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
-// A phone's HEIC: stored sideways with transform boxes saying so and an EXIF orientation
-// besides, in Display P3. It opens upright, turned once, in sRGB's numbers for its colours, and
-// its full-size save, rendered again from the file, is upright and in sRGB too.
+// A phone's HEIC: stored sideways with transform boxes saying so and an EXIF block besides (an
+// orientation, the date, the camera and where it was taken), in Display P3. It opens upright,
+// turned once, in sRGB's numbers for its colours, and its full-size save, rendered again from the
+// file, is upright and in sRGB too, with the date and camera but not the location.
 TEST_F(Flow, APhoneHeicOpensAndSavesUprightInSrgb) {
     using namespace heif_fixtures;
     if (!canEncode(Codec::HEVC))
@@ -123,6 +125,7 @@ TEST_F(Flow, APhoneHeicOpensAndSavesUprightInSrgb) {
     };
     HeifOptions options = turned(Codec::HEVC, 6, 6);
     options.nclx = DISPLAY_P3_NCLX;
+    options.exif = exif_fixtures::cameraExif();
     open(writeFile("IMG_0042.HEIC",
                    encodeHeif(photo_fixtures::quarters(1200, 1600, VIOLET, RED, BROWN, SEA_GREEN), options)));
     ASSERT_FALSE(dialogs::DialogManager::isShowing()) << shownMessage().toStdString();
@@ -143,9 +146,13 @@ TEST_F(Flow, APhoneHeicOpensAndSavesUprightInSrgb) {
     h.clock.advance(lumeno::photos::PhotoExport::ENCODING_PAUSE_MS);
     const QStringList saved = QDir(h.photoFolder).entryList(QDir::Files);
     ASSERT_EQ(saved.size(), 1);
-    const QImage png(QDir(h.photoFolder).filePath(saved.front()));
+    QFile file(QDir(h.photoFolder).filePath(saved.front()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QImage png = QImage::fromData(bytes, "png");
     ASSERT_EQ(png.size(), QSize(1599, 1200));
     expectQuarters(1599, 1200, [&](QPoint p) { return png.pixel(p); });
+    exif_fixtures::expectKeptWithoutLocation(bytes, 1599, 1200);
 }
 
 TEST_F(Flow, OpenMakesTheChosenPhotoTheOnlyHistoryEntry) {
