@@ -329,15 +329,32 @@ const raster::BitmapData& smallPicture() {
     return *small;
 }
 
+// The picture without its alpha, as a camera photo comes: the shrink takes its opaque way.
+const raster::BitmapData& opaquePicture() {
+    static const raster::BitmapPtr opaque = [] {
+        auto b = std::make_shared<raster::BitmapData>(WIDTH, HEIGHT, false);
+        b->copyPixels(picture());
+        return b;
+    }();
+    return *opaque;
+}
+
 // The resample makes its own output, which the pixel pool hands back warm; cold, the pool is
 // emptied before each call.
-void BM_ResizeDown(benchmark::State& state) {
-    const raster::BitmapData& source = picture();
+void resizeDown(benchmark::State& state, const raster::BitmapData& source) {
     useThreads(state);
     for (auto _ : state) {
         forgetBuffers(state);
         benchmark::DoNotOptimize(raster::resampleBilinear(source, SMALL_WIDTH, SMALL_HEIGHT));
     }
+}
+
+void BM_ResizeDown(benchmark::State& state) {
+    resizeDown(state, picture());
+}
+
+void BM_ResizeDownOpaque(benchmark::State& state) {
+    resizeDown(state, opaquePicture());
 }
 
 void BM_OpenCvResizeDown(benchmark::State& state) {
@@ -498,6 +515,7 @@ BENCHMARK(BM_BoxBlur)->Apply(threadCounts);
 BENCHMARK(BM_OpenCvBlur)->Apply(threadCounts);
 BENCHMARK(BM_BoxBlurInPlace)->Apply(threadCounts);
 BENCHMARK(BM_ResizeDown)->Apply(threadCounts);
+BENCHMARK(BM_ResizeDownOpaque)->Apply(threadCounts);
 BENCHMARK(BM_OpenCvResizeDown)->Apply(threadCounts);
 BENCHMARK(BM_ResizeUp)->Apply(threadCounts);
 BENCHMARK(BM_OpenCvResizeUp)->Apply(threadCounts);

@@ -200,18 +200,25 @@ void blurColumns(const Value* in, Value* out, int width, int height, int first, 
                 out + stride * static_cast<std::size_t>(y), stride, box.fraction, box.scale);
 }
 
+// The two padded lines (and the running sums of wide boxes) a RowBlurrer works in.
+struct RowScratch {
+    std::vector<std::uint32_t> lines[2];
+    std::vector<std::uint32_t> sums;
+};
+
 // Per-band scratch for the passes across: premultiplies a source row into four padded planes,
 // blurs them and hands the values over as 16-bit planes. Two padded lines take turns as input
-// and output of the passes.
+// and output of the passes; every value is written before it is read, so the scratch may come
+// from an earlier band.
 class RowBlurrer {
 public:
-    RowBlurrer(int width, const Box& box, int passes)
+    RowBlurrer(int width, const Box& box, int passes, RowScratch& scratch)
         : width_(static_cast<std::size_t>(width)), pad_(static_cast<std::size_t>(box.reach) + 1),
-          padded_(width_ + 2 * pad_), box_(box),
-          passes_(box.identity ? 0 : passes), lines_{std::vector<std::uint32_t>(4 * padded_),
-                                                     std::vector<std::uint32_t>(4 * padded_)} {
+          padded_(width_ + 2 * pad_), box_(box), passes_(box.identity ? 0 : passes), scratch_(scratch) {
+        for (auto& line : scratch_.lines)
+            line.resize(4 * padded_);
         if (box.reach > MAX_DIRECT_REACH)
-            sums_.resize(padded_);
+            scratch_.sums.resize(padded_);
     }
 
     void blur(const std::uint32_t* row, Value* out) {
@@ -228,7 +235,7 @@ public:
 
 private:
     std::uint32_t* plane(int line, int channel) {
-        return lines_[line].data() + padded_ * static_cast<std::size_t>(channel) + pad_;
+        return scratch_.lines[line].data() + padded_ * static_cast<std::size_t>(channel) + pad_;
     }
 
     // The box of value x spans padded values x + 1 .. x + 2·pad − 1 whole and x and x + 2·pad by
@@ -240,8 +247,8 @@ private:
             boxAcrossDirect(line, out, width_, box_.reach, 2 * pad_, box_.fraction, box_.scale);
             return;
         }
-        prefixSums(line, sums_.data(), padded_);
-        boxAcross(line, sums_.data(), out, width_, 2 * pad_ - 1, 2 * pad_, box_.fraction, box_.scale);
+        prefixSums(line, scratch_.sums.data(), padded_);
+        boxAcross(line, scratch_.sums.data(), out, width_, 2 * pad_ - 1, 2 * pad_, box_.fraction, box_.scale);
     }
 
     std::size_t width_;
@@ -249,8 +256,7 @@ private:
     std::size_t padded_;
     Box box_;
     int passes_;
-    std::vector<std::uint32_t> lines_[2];
-    std::vector<std::uint32_t> sums_;
+    RowScratch& scratch_;
 };
 
 // The passes of one band, streamed: level 0 holds source rows blurred across, level p the rows
@@ -268,21 +274,64 @@ int bandHalo(const Box& down, int passes) {
     return passes * (down.reach + 1);
 }
 
+// A band's rings and sums, each level's.
+struct LevelScratch {
+    std::vector<Value> ring;
+    std::vector<std::uint32_t> sum;
+};
+
+// What a band works in: at camera width and one pass about 650 KB. Each thread keeps its own for
+// its next band, since a block that size freed goes back to the system and would be faulted in
+// again, page by page, by the next band (thousands of faults a blur on 15 threads). Tall boxes
+// and many passes need far more; such scratch is let go after its band, so that no thread holds
+// more than KEPT_SCRATCH_BYTES between blurs.
+struct BandScratch {
+    RowScratch rows;
+    std::vector<LevelScratch> levels;
+
+    std::size_t bytes() const {
+        std::size_t total = (rows.lines[0].capacity() + rows.lines[1].capacity() + rows.sums.capacity()) *
+                            sizeof(std::uint32_t);
+        for (const LevelScratch& level : levels)
+            total += level.ring.capacity() * sizeof(Value) + level.sum.capacity() * sizeof(std::uint32_t);
+        return total;
+    }
+};
+
+constexpr std::size_t KEPT_SCRATCH_BYTES = std::size_t{1} << 20;
+
+BandScratch& bandScratch() {
+    thread_local BandScratch scratch;
+    return scratch;
+}
+
+void releaseLargeScratch(BandScratch& scratch) {
+    if (scratch.bytes() > KEPT_SCRATCH_BYTES)
+        scratch = BandScratch();
+}
+
 class StreamedBand {
 public:
     StreamedBand(const BitmapData& source, const Box& across, const Box& down, int passes, int first, int end,
-                 const SavedRows* saved)
+                 const SavedRows* saved, BandScratch& scratch)
         : source_(source), saved_(saved), first_(first), end_(end), height_(source.height()),
           stride_(static_cast<std::size_t>(source.width()) * 4), down_(down),
-          rows_(source.width(), across, passes), ringRows_(std::min(2 * down.reach + 3, height_)),
-          levels_(static_cast<std::size_t>(passes) + 1) {
+          rows_(source.width(), across, passes, scratch.rows),
+          ringRows_(std::min(2 * down.reach + 3, height_)), levels_(static_cast<std::size_t>(passes) + 1) {
+        if (scratch.levels.size() < levels_.size())
+            scratch.levels.resize(levels_.size());
         int lowest = first;
         for (int level = passes; level >= 0; --level) {
             Level& l = levels_[static_cast<std::size_t>(level)];
-            l.ring.resize(stride_ * static_cast<std::size_t>(ringRows_));
+            LevelScratch& kept = scratch.levels[static_cast<std::size_t>(level)];
+            // Every slot of the ring is written before it is read.
+            kept.ring.resize(stride_ * static_cast<std::size_t>(ringRows_));
+            l.ring = kept.ring.data();
             l.next = lowest;
-            if (level > 0)
-                l.sum.assign(stride_, 0);
+            if (level > 0) {
+                kept.sum.assign(stride_, 0);
+                l.sum = kept.sum.data();
+            }
             lowest = std::max(lowest - down.reach - 1, 0);
         }
     }
@@ -292,14 +341,14 @@ public:
 
 private:
     struct Level {
-        std::vector<Value> ring;
-        std::vector<std::uint32_t> sum;
+        Value* ring = nullptr;
+        std::uint32_t* sum = nullptr;
         int next = 0; // the next row to make
         bool summed = false;
     };
 
     Value* slot(Level& level, int y) {
-        return level.ring.data() + stride_ * static_cast<std::size_t>(y % ringRows_);
+        return level.ring + stride_ * static_cast<std::size_t>(y % ringRows_);
     }
 
     const Value* rowOf(int level, int y) {
@@ -328,8 +377,8 @@ private:
         }
         // The lowest row last: fetching the highest may push older rows out of the ring.
         const Value* incoming = below(level - 1, y + reach + 1);
-        boxDown(below(level - 1, y - reach - 1), incoming, below(level - 1, y - reach), l.sum.data(),
-                slot(l, y), stride_, down_.fraction, down_.scale);
+        boxDown(below(level - 1, y - reach - 1), incoming, below(level - 1, y - reach), l.sum, slot(l, y),
+                stride_, down_.fraction, down_.scale);
     }
 
     const std::uint32_t* sourceRow(int y) const {
@@ -374,10 +423,14 @@ void blurStreamed(BitmapData& target, const BitmapData& source, int width, int h
     const bool inPlace = &target == &source;
     const SavedRows saved = inPlace ? savedBandEdges(source, height, down, passes, rowCost) : SavedRows();
     ThreadPool::forRows(height, rowCost, [&](int first, int end) {
-        StreamedBand band(source, across, down, passes, first, end, inPlace ? &saved : nullptr);
-        for (int y = first; y < end; ++y)
-            unpremultiply(band.row(y), static_cast<std::size_t>(source.width()), width, target.row(y),
-                          alphaFloor);
+        BandScratch& scratch = bandScratch();
+        {
+            StreamedBand band(source, across, down, passes, first, end, inPlace ? &saved : nullptr, scratch);
+            for (int y = first; y < end; ++y)
+                unpremultiply(band.row(y), static_cast<std::size_t>(source.width()), width, target.row(y),
+                              alphaFloor);
+        }
+        releaseLargeScratch(scratch);
     });
 }
 
@@ -391,7 +444,8 @@ void blurBuffered(BitmapData& target, const BitmapData& source, int width, int h
     // Left uninitialised: every value is written before it is read.
     std::unique_ptr<Value[]> buffer(new Value[stride * static_cast<std::size_t>(sh)]);
     ThreadPool::forRows(sh, sw, [&](int first, int end) {
-        RowBlurrer rows(sw, across, passes);
+        RowScratch scratch;
+        RowBlurrer rows(sw, across, passes, scratch);
         for (int y = first; y < end; ++y)
             rows.blur(source.row(y), buffer.get() + stride * static_cast<std::size_t>(y));
     });
@@ -432,7 +486,8 @@ void BlurFilter::run(BitmapData& target, const BitmapData& source, int width, in
         // Across only: each row on its own, through a scratch row, so in place is safe too.
         const std::uint32_t alphaFloor = target.transparent() ? 0u : 0xFF000000u;
         ThreadPool::forRows(height, width, [&](int first, int end) {
-            RowBlurrer rows(source.width(), across, passes);
+            RowScratch scratch;
+            RowBlurrer rows(source.width(), across, passes, scratch);
             std::vector<Value> blurred(static_cast<std::size_t>(source.width()) * 4);
             for (int y = first; y < end; ++y) {
                 rows.blur(source.row(y), blurred.data());

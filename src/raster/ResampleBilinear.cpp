@@ -176,19 +176,27 @@ inline Floats channelLanes(Words v, int shift) {
     return __builtin_convertvector(__builtin_convertvector((v >> shift) & 0xFFu, Ints), Floats);
 }
 
+// The taps of target pixels 0..7 in one source row: the first and the second of each pair.
+struct TapLanes {
+    Words first, second;
+};
+
 // The pairs go in so that one shuffle within each 128-bit half picks the first taps of target
 // pixels 0..7 in order, and another the second taps.
-inline PremultipliedLanes acrossLanes(const std::uint32_t* row, const int* pair, const Floats& w) {
+inline TapLanes tapLanes(const std::uint32_t* row, const int* pair) {
     const Pairs low = {pairAt(row, pair[0]), pairAt(row, pair[1]), pairAt(row, pair[4]),
                        pairAt(row, pair[5])};
     const Pairs high = {pairAt(row, pair[2]), pairAt(row, pair[3]), pairAt(row, pair[6]),
                         pairAt(row, pair[7])};
     // As floats, so that each pick is one vshufps.
     const Floats lowLanes = reinterpret_cast<Floats>(low), highLanes = reinterpret_cast<Floats>(high);
-    const Words first =
-        reinterpret_cast<Words>(__builtin_shufflevector(lowLanes, highLanes, 0, 2, 8, 10, 4, 6, 12, 14));
-    const Words second =
-        reinterpret_cast<Words>(__builtin_shufflevector(lowLanes, highLanes, 1, 3, 9, 11, 5, 7, 13, 15));
+    return {reinterpret_cast<Words>(__builtin_shufflevector(lowLanes, highLanes, 0, 2, 8, 10, 4, 6, 12, 14)),
+            reinterpret_cast<Words>(__builtin_shufflevector(lowLanes, highLanes, 1, 3, 9, 11, 5, 7, 13, 15))};
+}
+
+inline PremultipliedLanes acrossLanes(const TapLanes& taps, const Floats& w) {
+    const Words& first = taps.first;
+    const Words& second = taps.second;
     const Floats pA = __builtin_convertvector(__builtin_convertvector(first >> 24, Ints), Floats);
     const Floats qA = __builtin_convertvector(__builtin_convertvector(second >> 24, Ints), Floats);
     const Floats pa = pA / 255.0f;
@@ -217,20 +225,59 @@ inline void blendDownLanes(const PremultipliedLanes& above, const PremultipliedL
     std::memcpy(out, &pixels, sizeof pixels);
 }
 
+// Whether every tap of both rows is opaque: no lane misses an alpha bit.
+inline bool opaqueLanes(const TapLanes& above, const TapLanes& below) {
+    const Pairs missing =
+        reinterpret_cast<Pairs>(~(above.first & above.second & below.first & below.second) & 0xFF000000u);
+    return (missing[0] | missing[1] | missing[2] | missing[3]) == 0;
+}
+
+// blendDownLanes(acrossLanes(above, across), acrossLanes(below, across), w, ...) where every tap
+// is opaque, without its divisions: there every alpha over 255 is exactly 1, so the colours
+// come out unchanged from premultiplying, the blended alpha is exactly 255, 255 + 1e-9 rounds to
+// 255 and unpremultiplying multiplies by exactly 1. The same bytes, from a third of the work.
+inline void blendDownOpaqueLanes(const TapLanes& above, const TapLanes& below, const Floats& across, float w,
+                                 std::uint32_t* out) {
+    const auto lerp = [&](const Words& p, const Words& q, int shift) {
+        const Floats pc = channelLanes(p, shift);
+        return pc + across * (channelLanes(q, shift) - pc);
+    };
+    const auto channel = [&](int shift) {
+        const Floats top = lerp(above.first, above.second, shift);
+        return levelLanes(top + w * (lerp(below.first, below.second, shift) - top));
+    };
+    const Words pixels = (Words{} + 0xFF000000u) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+    std::memcpy(out, &pixels, sizeof pixels);
+}
+
 // Shrinking down the picture, every target row needs two source rows of its own: both are
-// scaled across and blended in one loop, with nothing stored in between.
+// scaled across and blended in one loop, with nothing stored in between. nextAbove and
+// nextBelow, where given, are the rows the next target row reads: they are fetched into the
+// cache while this one is worked, since the processor's own prefetcher follows a row only once
+// it has missed on it a few times. Opaque taps take the way without divisions.
 LUMENO_VECTOR_CLONES void scaleBothAndBlend(const std::uint32_t* __restrict above,
                                             const std::uint32_t* __restrict below, const Taps& taps, float w,
                                             int width, std::uint32_t* __restrict out,
-                                            std::uint32_t alphaFloor) {
+                                            std::uint32_t alphaFloor, const std::uint32_t* nextAbove,
+                                            const std::uint32_t* nextBelow) {
     const int edge = std::min(taps.rightEdge, width);
     int x = 0;
     for (; x + 8 <= edge; x += 8) {
         Floats across;
         std::memcpy(&across, taps.weight.data() + x, sizeof across);
         const int* pair = taps.pair.data() + x;
-        blendDownLanes(acrossLanes(above, pair, across), acrossLanes(below, pair, across), w, alphaFloor,
-                       out + x);
+        if (nextAbove) {
+            __builtin_prefetch(nextAbove + pair[0]);
+            __builtin_prefetch(nextAbove + pair[4]);
+            __builtin_prefetch(nextBelow + pair[0]);
+            __builtin_prefetch(nextBelow + pair[4]);
+        }
+        const TapLanes top = tapLanes(above, pair);
+        const TapLanes bottom = tapLanes(below, pair);
+        if (opaqueLanes(top, bottom))
+            blendDownOpaqueLanes(top, bottom, across, w, out + x);
+        else
+            blendDownLanes(acrossLanes(top, across), acrossLanes(bottom, across), w, alphaFloor, out + x);
     }
     for (; x < edge; ++x)
         out[x] = blendedDown(acrossAt(above, taps, x), acrossAt(below, taps, x), w, alphaFloor);
@@ -259,7 +306,9 @@ BitmapPtr resampleBilinear(const BitmapData& source, int width, int height) {
         ThreadPool::forRows(th, tw, [&](int first, int end) {
             for (int y = first; y < end; ++y)
                 scaleBothAndBlend(sourceRow(down.first[y]), sourceRow(down.second[y]), across, down.weight[y],
-                                  tw, target->row(y), alphaFloor);
+                                  tw, target->row(y), alphaFloor,
+                                  y + 1 < end ? sourceRow(down.first[y + 1]) : nullptr,
+                                  y + 1 < end ? sourceRow(down.second[y + 1]) : nullptr);
         });
         return target;
     }
@@ -327,7 +376,7 @@ void BilinearRowShrink::rowWritten() {
         const int t = plan.nextTargetRow++;
         const std::uint32_t* above = plan.down.first[t] == y ? plan.current.data() : plan.previous.data();
         scaleBothAndBlend(above, plan.current.data(), plan.across, plan.down.weight[t], tw, target_.row(t),
-                          plan.alphaFloor);
+                          plan.alphaFloor, nullptr, nullptr);
     }
     // The row just written is the next one's upper neighbour.
     std::swap(plan.previous, plan.current);

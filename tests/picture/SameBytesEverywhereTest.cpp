@@ -48,6 +48,22 @@ BitmapData opaqueNoise() {
     return bitmap;
 }
 
+// Opaque noise where every 97th pixel keeps its own alpha: in a resample's vector groups, all
+// opaque taps and some see-through ones alternate.
+BitmapData speckledNoise() {
+    BitmapData bitmap = noise();
+    for (std::size_t i = 0; i < bitmap.pixelCount(); ++i)
+        if (i % 97 != 0)
+            bitmap.pixels()[i] |= 0xFF000000u;
+    return bitmap;
+}
+
+BitmapData opaqueBitmap(const BitmapData& pixels) {
+    BitmapData bitmap(pixels.width(), pixels.height(), false);
+    bitmap.copyPixels(pixels);
+    return bitmap;
+}
+
 // FNV-1a over the size and the pixels.
 std::uint64_t fingerprint(const BitmapData& bitmap) {
     std::uint64_t hash = 0xCBF29CE484222325ULL;
@@ -103,6 +119,12 @@ const Case CASES[] = {
     {"bilinear enlargement", [] { return *raster::resampleBilinear(noise(), 331, 250); },
      0xB035716E4A26040BULL},
     {"bilinear reduction", [] { return *raster::resampleBilinear(noise(), 67, 41); }, 0x9F895FB3D0E2B350ULL},
+    {"bilinear reduction of an opaque bitmap",
+     [] { return *raster::resampleBilinear(opaqueBitmap(opaqueNoise()), 67, 41); }, 0xC9F77DEFA512505FULL},
+    {"bilinear reduction, opaque but for some pixels",
+     [] { return *raster::resampleBilinear(speckledNoise(), 101, 58); }, 0xF2F54D420BDC1388ULL},
+    {"bilinear enlargement of an opaque bitmap",
+     [] { return *raster::resampleBilinear(opaqueBitmap(opaqueNoise()), 331, 250); }, 0x3F03C44D0679DF5EULL},
     {"radial gradient",
      [] {
          const raster::RadialGradient gradient(
