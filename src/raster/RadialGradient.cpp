@@ -98,6 +98,35 @@ LUMENO_VECTOR_CLONES void paintRowOfTwoStops(std::uint32_t* __restrict out, int 
     }
 }
 
+// The same columns where both stops are black and every pixel under them opaque, as a vignette
+// lies over a photo: with no colour to add, the source's share (0 times a finite number) drops
+// out of every channel exactly, and so does its division; destAlpha is 255 itself.
+LUMENO_VECTOR_CLONES void paintRowOfBlackOverOpaque(std::uint32_t* __restrict out, int first, int last,
+                                                    double cy, const AffineTransform& inverse,
+                                                    double fromAlpha, double toAlpha, double start,
+                                                    double end, std::uint32_t alphaFloor) {
+    for (int x = first; x < last; ++x) {
+        const double ratio = ratioAt(inverse, x + 0.5, cy);
+        const double t = (ratio - start) / (end - start);
+        const bool inside = ratio <= start;
+        const bool beyond = ratio >= end;
+        const double ramp = fromAlpha + (toAlpha - fromAlpha) * t;
+        const double outer = beyond ? toAlpha : ramp;
+        const double alpha = inside ? fromAlpha : outer;
+        const double destAlpha = 255;
+        const double outAlpha = 255 * alpha + destAlpha * (1 - alpha);
+        const double fromDest = destAlpha * (1 - alpha) / outAlpha;
+        const std::uint32_t dest = out[x];
+        const auto channel = [&](int shift) {
+            const double level = static_cast<double>(static_cast<std::int32_t>((dest >> shift) & 0xFFu));
+            return levelOf(level * fromDest) << shift;
+        };
+        const std::uint32_t blended =
+            (levelOf(outAlpha) << 24) | channel(16) | channel(8) | channel(0) | alphaFloor;
+        out[x] = alpha > 0 ? blended : dest;
+    }
+}
+
 // One colour laid over opaque pixels: every result depends on the channel's level alone, so
 // three tables hold them, computed with the very expressions of the two-stop loop.
 class ConstantOverOpaque {
@@ -226,12 +255,16 @@ void RadialGradient::paintRows(BitmapData& target, const BitmapData* source) con
     // all inside a fully transparent first stop.
     const ConstantOverOpaque insideTable(from);
     const ConstantOverOpaque beyondTable(to);
+    const bool black = from.r == 0 && from.g == 0 && from.b == 0 && to.r == 0 && to.g == 0 && to.b == 0;
     const auto paintSpan = [&](std::uint32_t* row, int first, int last, double cy,
                                const ConstantOverOpaque* table) {
         if (first >= last)
             return;
-        if (table && everyPixelOpaque(row + first, last - first))
+        const bool opaque = (table || black) && everyPixelOpaque(row + first, last - first);
+        if (table && opaque)
             table->paint(row + first, last - first, alphaFloor);
+        else if (black && opaque)
+            paintRowOfBlackOverOpaque(row, first, last, cy, *inverse, from.a, to.a, start, end, alphaFloor);
         else
             paintRowOfTwoStops(row, first, last, cy, *inverse, from, to, start, end, alphaFloor);
     };
