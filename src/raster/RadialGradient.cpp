@@ -98,6 +98,38 @@ LUMENO_VECTOR_CLONES void paintRowOfTwoStops(std::uint32_t* __restrict out, int 
     }
 }
 
+// The same columns where both stops are black, every pixel under them opaque and the frame only
+// scaled and moved, as a vignette lies over a photo. With no colour to add, the source's share
+// (0 times a finite number) drops out of every channel exactly, and so does its division;
+// destAlpha is 255 itself. Without a turn, c·y and b·x are zeros that add nothing, so a column's
+// frame x does not depend on the row nor a row's frame y on the column: their squares come
+// worked out, and each pixel's squared distance is the very sum ratioAt makes.
+LUMENO_VECTOR_CLONES void paintRowOfBlackOverOpaque(std::uint32_t* __restrict out, int first, int last,
+                                                    const double* __restrict columnSquares, double rowSquare,
+                                                    double fromAlpha, double toAlpha, double start,
+                                                    double end, std::uint32_t alphaFloor) {
+    for (int x = first; x < last; ++x) {
+        const double ratio = 255 * std::sqrt(columnSquares[x] + rowSquare) / RadialGradient::OUTER_RADIUS;
+        const double t = (ratio - start) / (end - start);
+        const bool inside = ratio <= start;
+        const bool beyond = ratio >= end;
+        const double ramp = fromAlpha + (toAlpha - fromAlpha) * t;
+        const double outer = beyond ? toAlpha : ramp;
+        const double alpha = inside ? fromAlpha : outer;
+        const double destAlpha = 255;
+        const double outAlpha = 255 * alpha + destAlpha * (1 - alpha);
+        const double fromDest = destAlpha * (1 - alpha) / outAlpha;
+        const std::uint32_t dest = out[x];
+        const auto channel = [&](int shift) {
+            const double level = static_cast<double>(static_cast<std::int32_t>((dest >> shift) & 0xFFu));
+            return levelOf(level * fromDest) << shift;
+        };
+        const std::uint32_t blended =
+            (levelOf(outAlpha) << 24) | channel(16) | channel(8) | channel(0) | alphaFloor;
+        out[x] = alpha > 0 ? blended : dest;
+    }
+}
+
 // One colour laid over opaque pixels: every result depends on the channel's level alone, so
 // three tables hold them, computed with the very expressions of the two-stop loop.
 class ConstantOverOpaque {
@@ -226,14 +258,31 @@ void RadialGradient::paintRows(BitmapData& target, const BitmapData* source) con
     // all inside a fully transparent first stop.
     const ConstantOverOpaque insideTable(from);
     const ConstantOverOpaque beyondTable(to);
+    const bool black = from.r == 0 && from.g == 0 && from.b == 0 && to.r == 0 && to.g == 0 && to.b == 0;
+    const bool axisAligned = inverse->b == 0 && inverse->c == 0;
+    std::vector<double> columnSquares;
+    if (black && axisAligned) {
+        columnSquares.resize(static_cast<std::size_t>(width));
+        for (int x = 0; x < width; ++x) {
+            const double gx = inverse->mapX(x + 0.5, 0.5);
+            columnSquares[static_cast<std::size_t>(x)] = gx * gx;
+        }
+    }
     const auto paintSpan = [&](std::uint32_t* row, int first, int last, double cy,
                                const ConstantOverOpaque* table) {
         if (first >= last)
             return;
-        if (table && everyPixelOpaque(row + first, last - first))
+        const bool squares = !columnSquares.empty();
+        const bool opaque = (table || squares) && everyPixelOpaque(row + first, last - first);
+        if (table && opaque) {
             table->paint(row + first, last - first, alphaFloor);
-        else
+        } else if (squares && opaque) {
+            const double gy = inverse->mapY(0.5, cy);
+            paintRowOfBlackOverOpaque(row, first, last, columnSquares.data(), gy * gy, from.a, to.a, start,
+                                      end, alphaFloor);
+        } else {
             paintRowOfTwoStops(row, first, last, cy, *inverse, from, to, start, end, alphaFloor);
+        }
     };
     ThreadPool::forRows(target.height(), width, [&](int first, int last) {
         for (int y = first; y < last; ++y) {

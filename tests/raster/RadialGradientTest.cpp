@@ -112,6 +112,12 @@ INSTANTIATE_TEST_SUITE_P(
             "vignetteOnOpaque", true, {0, 0, 60}, {0, 0.5, 90}, AffineTransform::translation(320, 210)},
         TwoStopCase{
             "vignetteOnTransparent", false, {0, 0, 60}, {0, 0.5, 90}, AffineTransform::translation(320, 210)},
+        // As a vignette lies on a picture larger than the one it was chosen on.
+        TwoStopCase{"scaledVignetteOnOpaque",
+                    true,
+                    {0, 0, 25},
+                    {0, 0.5, 216.25},
+                    AffineTransform::scaling(0.23, 0.23).then(AffineTransform::translation(320.5, 210))},
         TwoStopCase{"colouredStopsBothVisible",
                     true,
                     {0x3080F0, 0.3, 40},

@@ -93,23 +93,14 @@ struct StepReplay {
         return onlyChecks ? layered(step) : stacked(step);
     }
 
-    // Every effect layered on top, as checking it does; without an uncheck to come, the copy
-    // taken before each one is needed only while it is applied, so one copy serves them all
-    // where the panel's stack keeps one per effect.
+    // Every effect layered on top, as checking it does. Each reads only the picture it is laid
+    // on, the colour effects pixel by pixel, so without an uncheck to come they all work in
+    // place on one picture, where the panel's stack keeps a copy per effect.
     BitmapPtr layered(const EffectsStep& step) const {
         BitmapPtr working = owned ? std::move(*owned) : copyOf();
-        BitmapPtr before;
-        for (const EffectToggle& toggle : step.toggles) {
-            if (!tools::Effects::isLabel(toggle.effect))
-                continue;
-            // Where the picture is the replay's own, the spare one holds the copy: a third
-            // picture-size bitmap would raise the replay's peak by a whole picture.
-            if (!before)
-                before = copyOf(*working);
-            else
-                raster::copyRows(*before, *working);
-            tools::Effects::applyOnTop(toggle.effect, *working, *before, scale.size());
-        }
+        for (const EffectToggle& toggle : step.toggles)
+            if (tools::Effects::isLabel(toggle.effect))
+                tools::Effects::applyOnTop(toggle.effect, *working, *working, scale.size());
         return working;
     }
 
@@ -128,7 +119,8 @@ struct StepReplay {
     }
 
     BitmapPtr operator()(const RotationStep& step) const {
-        tools::RotationSteps steps(picture);
+        tools::RotationSteps steps =
+            owned ? tools::RotationSteps::givenUp(std::move(*owned)) : tools::RotationSteps(picture);
         for (RotationAction action : step.actions)
             Replay::press(action, steps);
         return steps.working();
@@ -164,7 +156,12 @@ struct StepReplay {
     }
 
     BitmapPtr operator()(const RedEyeStep& step) const {
-        return tools::RedEyeCorrection::correct(*picture, scaledMarks(step.marks, scale));
+        const std::vector<utils::CircleMark> marks = scaledMarks(step.marks, scale);
+        if (!owned)
+            return tools::RedEyeCorrection::correct(*picture, marks);
+        BitmapPtr result = std::move(*owned);
+        tools::RedEyeCorrection::correctInPlace(*result, marks);
+        return result;
     }
 
     BitmapPtr operator()(const BlemishStep& step) const {
@@ -230,7 +227,7 @@ BitmapPtr Replay::replayAll(const std::vector<Step>& steps, BitmapPtr current, c
     BitmapPtr spare;
     for (const Step& step : steps) {
         // These make their pictures without a copy of the one before: a spare would only add to
-        // what they hold (the red-eye mask is a picture of its own).
+        // what they hold.
         if (std::holds_alternative<RedEyeStep>(step) || std::holds_alternative<CropStep>(step) ||
             std::holds_alternative<RotationStep>(step))
             spare.reset();

@@ -66,21 +66,25 @@ BitmapPtr RedEyeCorrection::correct(const BitmapData& picture, const BitmapData&
 
 BitmapPtr RedEyeCorrection::correct(const BitmapData& picture, const std::vector<utils::CircleMark>& marks) {
     BitmapPtr result = picture.clone();
+    correctInPlace(*result, marks);
+    return result;
+}
+
+void RedEyeCorrection::correctInPlace(BitmapData& picture, const std::vector<utils::CircleMark>& marks) {
     const raster::Rect area = markedArea(picture.width(), picture.height(), marks);
     if (area.isEmpty()) {
-        result->markChanged();
-        return result;
+        picture.markChanged();
+        return;
     }
     const BitmapPtr mask = maskOver(area, marks);
     for (int y = 0; y < area.height; ++y) {
-        std::uint32_t* pixel = result->row(area.y + y) + area.x;
+        std::uint32_t* pixel = picture.row(area.y + y) + area.x;
         const std::uint32_t* marked = mask->row(y);
         for (int x = 0; x < area.width; ++x)
             if (marked[x] != 0)
                 pixel[x] = corrected(pixel[x]);
     }
-    result->markChanged();
-    return result;
+    picture.markChanged();
 }
 
 std::uint32_t RedEyeCorrection::corrected(std::uint32_t pixel) {

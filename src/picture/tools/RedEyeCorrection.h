@@ -27,6 +27,8 @@ public:
     // size for two eyes.
     static raster::BitmapPtr correct(const raster::BitmapData& picture,
                                      const std::vector<utils::CircleMark>& marks);
+    // In place: the same correction on the picture itself.
+    static void correctInPlace(raster::BitmapData& picture, const std::vector<utils::CircleMark>& marks);
 
 private:
     // The smallest box of the width × height picture that holds every pixel a mark's disc

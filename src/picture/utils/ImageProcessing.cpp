@@ -206,22 +206,28 @@ BitmapPtr ImageProcessing::rotateBy90(int quarterTurns, const BitmapData& bitmap
     const int width = bitmap.width();
     const int height = bitmap.height();
     const bool sideways = turns != 2;
-    auto result = std::make_shared<BitmapData>(sideways ? height : width, sideways ? width : height);
-    for (int y = 0; y < result->height(); ++y) {
-        std::uint32_t* out = result->row(y);
-        if (turns == 1) {
-            // Result row y is source column y read from the bottom up.
-            for (int x = 0; x < height; ++x)
-                out[x] = bitmap.pixels()[static_cast<std::size_t>(height - 1 - x) * width + y];
-        } else if (turns == 3) {
-            // Result row y is source column W − 1 − y read from the top down.
-            for (int x = 0; x < height; ++x)
-                out[x] = bitmap.pixels()[static_cast<std::size_t>(x) * width + (width - 1 - y)];
-        } else {
-            const std::uint32_t* in = bitmap.row(height - 1 - y);
-            std::reverse_copy(in, in + width, out);
-        }
-    }
+    // Every pixel is written below, and each result row is its own work, so the workers share
+    // them.
+    const BitmapPtr result =
+        BitmapData::forOverwrite(sideways ? height : width, sideways ? width : height, true);
+    raster::ThreadPool::forRows(
+        result->height(), static_cast<std::size_t>(result->width()), [&](int first, int end) {
+            for (int y = first; y < end; ++y) {
+                std::uint32_t* out = result->row(y);
+                if (turns == 1) {
+                    // Result row y is source column y read from the bottom up.
+                    for (int x = 0; x < height; ++x)
+                        out[x] = bitmap.pixels()[static_cast<std::size_t>(height - 1 - x) * width + y];
+                } else if (turns == 3) {
+                    // Result row y is source column W − 1 − y read from the top down.
+                    for (int x = 0; x < height; ++x)
+                        out[x] = bitmap.pixels()[static_cast<std::size_t>(x) * width + (width - 1 - y)];
+                } else {
+                    const std::uint32_t* in = bitmap.row(height - 1 - y);
+                    std::reverse_copy(in, in + width, out);
+                }
+            }
+        });
     result->markChanged();
     return result;
 }

@@ -64,6 +64,52 @@ TEST(RotationStepsTest, TurnsStartFromTheSourceAndFlipsActInPlace) {
     EXPECT_EQ(pixelsOf(*source), pixelsOf(numbered(5, 3)));
 }
 
+// A picture given up works in place until a turn, which must first undo those flips: every path
+// ends where the copying steps do.
+TEST(RotationStepsTest, AGivenUpPictureEndsAsTheCopyDoes) {
+    using Press = void (RotationSteps::*)();
+    const std::vector<std::vector<Press>> paths{
+        {&RotationSteps::mirror},
+        {&RotationSteps::flip, &RotationSteps::mirror, &RotationSteps::flip},
+        {&RotationSteps::mirror, &RotationSteps::rotateRight},
+        {&RotationSteps::flip, &RotationSteps::mirror, &RotationSteps::rotateLeft, &RotationSteps::flip},
+        {&RotationSteps::mirror, &RotationSteps::rotateRight, &RotationSteps::rotateLeft},
+        {&RotationSteps::rotateRight, &RotationSteps::mirror, &RotationSteps::rotateRight,
+         &RotationSteps::flip},
+    };
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto source = std::make_shared<raster::BitmapData>(numbered(5, 3));
+        RotationSteps copying(source);
+        RotationSteps givenUp = RotationSteps::givenUp(source->clone());
+        for (const Press press : paths[i]) {
+            (copying.*press)();
+            (givenUp.*press)();
+        }
+        EXPECT_EQ(givenUp.rotateCount(), copying.rotateCount());
+        EXPECT_EQ(givenUp.working()->width(), copying.working()->width());
+        EXPECT_EQ(pixelsOf(*givenUp.working()), pixelsOf(*copying.working()));
+    }
+}
+
+// Large enough for the workers to share the rows.
+TEST(RotationStepsTest, ALargePictureTurnsPixelByPixel) {
+    const auto source = numbered(321, 237);
+    for (int turns = 1; turns < 4; ++turns) {
+        SCOPED_TRACE(turns);
+        const auto turned = ImageProcessing::rotateBy90(turns, source);
+        const int w = source.width();
+        const int h = source.height();
+        for (int y = 0; y < turned->height(); ++y)
+            for (int x = 0; x < turned->width(); ++x) {
+                const std::uint32_t expected = turns == 1   ? source.getPixel(y, h - 1 - x)
+                                               : turns == 2 ? source.getPixel(w - 1 - x, h - 1 - y)
+                                                            : source.getPixel(w - 1 - y, x);
+                ASSERT_EQ(turned->getPixel(x, y), expected) << x << "," << y;
+            }
+    }
+}
+
 TEST(ImportScalingTest, TheShorterSideIsFittedToMaxPx) {
     EXPECT_EQ(ImportScaling::maxPx(480, 800), 640);
     EXPECT_EQ(ImportScaling::maxPx(768, 1024), 652);

@@ -268,8 +268,11 @@ bool JpegDecoder::decodeRows() {
     if (setjmp(state.errors.jump))
         return false;
     jpeg_start_decompress(&state.info);
-    state.bitmap = std::make_shared<raster::BitmapData>(static_cast<int>(state.info.output_width),
-                                                        static_cast<int>(state.info.output_height));
+    // Left unset: every row is written below before anything reads it, and a decode that fails
+    // gives no picture, so the pages are first touched by the bands that fill them, each on its
+    // own worker, instead of by a fill on this thread beforehand.
+    state.bitmap = raster::BitmapData::forOverwrite(static_cast<int>(state.info.output_width),
+                                                    static_cast<int>(state.info.output_height), true);
     raster::BitmapData& bitmap = *state.bitmap;
     // Bands that fail leave the decode below to start from the first row as if none had run,
     // with its own handling of damaged data.
