@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 # ON turns compiler warnings into errors, as CI builds: `make test WERROR=ON`.
 WERROR ?= OFF
 
-.PHONY: run test bench fuzz clean deps deps-ci configure build test-sanitize build-clang test-clang \
+.PHONY: run test bench fuzz clean deps deps-ci configure build build-sanitize test-sanitize build-clang test-clang \
 	check format-check check-layers
 
 # GCC 12's flow analysis sees through the sanitizers' instrumentation badly and reports
@@ -39,11 +39,15 @@ test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer, in a tree of their own.
-test-sanitize: deps
-	@cmake -S . -B build-asan $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# It builds with precompiled headers, which GCC's plain build goes without: at -O1 GCC does not
+# run the range analysis whose warnings a precompiled header lets out of the library headers.
+build-sanitize: deps
+	@cmake -S . -B build-asan $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMENO_PCH=ON \
 		-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(SANITIZE_OPTIMIZE)" \
 		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS) $(SANITIZE_WARNINGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
 	@cmake --build build-asan -j $(JOBS)
+
+test-sanitize: build-sanitize
 	@cd build-asan && $(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The whole tree again with clang, in a tree of its own, warnings as errors: what one compiler
