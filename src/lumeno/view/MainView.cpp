@@ -286,10 +286,12 @@ void MainView::startToolDrag() {
 }
 
 void MainView::replaceToolAfterResize() {
-    // A tool still sliding in lands where the new window wants it, not where the old one did.
+    // A tool still sliding in takes at once the place the new window gives it: the slide's end
+    // was worked out for the old window.
     const bool sliding = toolSlide_ && toolSlide_->isRunning();
+    const double aimedX = sliding ? toolSlide_->endValue().value_or(currentTool_->x()) : currentTool_->x();
+    toolSlide_.reset();
     if (currentToolIsPanel_) {
-        toolSlide_.reset();
         placeSidePanel(false);
         return;
     }
@@ -297,15 +299,10 @@ void MainView::replaceToolAfterResize() {
     updateToolDragRectangle();
     tool.stopDrag();
     const QRectF& r = toolDragRectangle_;
-    const double x = sliding ? toolSlide_->endValue().value_or(tool.x()) : tool.x();
     const QPointF kept =
-        keepHandleInside({std::max<double>(-PADDING, std::min(r.x() + r.width(), x)),
+        keepHandleInside({std::max<double>(-PADDING, std::min(r.x() + r.width(), aimedX)),
                           std::max(-PADDING + toolsMenuHeight(), std::min(r.y() + r.height(), tool.y()))});
-    tool.setY(kept.y());
-    if (sliding)
-        toolSlide_->start(kept.x());
-    else
-        tool.setX(kept.x());
+    tool.setPosition(kept.x(), kept.y());
 }
 
 void MainView::showMenus(bool visible) {

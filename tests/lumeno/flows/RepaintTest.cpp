@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace flows {
@@ -14,11 +15,11 @@ namespace {
 
 using platform::host::OffscreenRenderer;
 
-bool farApart(QRgb a, QRgb b) {
+int difference(QRgb a, QRgb b) {
+    int largest = 0;
     for (int shift : {0, 8, 16, 24})
-        if (std::abs(fixtures::channel(a, shift) - fixtures::channel(b, shift)) > 2)
-            return true;
-    return false;
+        largest = std::max(largest, std::abs(fixtures::channel(a, shift) - fixtures::channel(b, shift)));
+    return largest;
 }
 
 // The screen is repainted only where the stage says it changed. A random user drives the real
@@ -38,21 +39,33 @@ protected:
     }
     ~RepaintTest() override { h.clock.setPaintHandler(nullptr); }
 
-    // The first pixel where the screen differs from a fresh paint of the stage by more than the
-    // level or two that anti-aliasing under another clip may round differently.
+    // Where the screen differs from a fresh paint of the stage. Anti-aliasing under another clip
+    // may round a few pixels differently, by a few levels, along an edge (the photo's partly
+    // covered last row); anything the damage missed differs by far more, or over far more pixels.
     std::optional<QPoint> staleAt() {
         const QImage fresh = OffscreenRenderer::render(*h.stage);
         if (fresh.size() != screen.size())
             return QPoint(-1, -1);
+        std::optional<QPoint> first;
+        int differing = 0;
         for (int y = 0; y < fresh.height(); ++y) {
             const auto* a = reinterpret_cast<const QRgb*>(fresh.constScanLine(y));
             const auto* b = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
-            for (int x = 0; x < fresh.width(); ++x)
-                if (farApart(a[x], b[x]))
+            for (int x = 0; x < fresh.width(); ++x) {
+                const int levels = difference(a[x], b[x]);
+                if (levels > ROUNDING_LEVELS)
                     return QPoint(x, y);
+                if (levels > 2 && ++differing > ROUNDED_PIXELS)
+                    return first;
+                if (levels > 2 && !first)
+                    first = QPoint(x, y);
+            }
         }
         return std::nullopt;
     }
+
+    static constexpr int ROUNDING_LEVELS = 8;
+    static constexpr int ROUNDED_PIXELS = 32;
 
     QImage screen;
     int paints = 0;
