@@ -44,7 +44,9 @@ void ImageFile::write(const raster::BitmapData& bitmap, const std::string& path,
     const QByteArray png = platform::services::PhotoWriter::encode(bitmap, options);
     if (png.isEmpty())
         fail(path, "cannot encode the picture");
-    const auto written = platform::services::FileWriter::write(QString::fromStdString(path), png);
+    using platform::services::FileWriter;
+    const auto written =
+        FileWriter::write(QString::fromStdString(path), png, FileWriter::FifoReader::WaitFor);
     if (!written.ok)
         fail(path, "cannot write the file (" + written.errorString + ")");
 }

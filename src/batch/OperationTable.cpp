@@ -237,9 +237,7 @@ constexpr std::array TABLE{
     OptionDefinition{"--matrix", ArgumentKind::Required, "m0,...,m19",
                      "apply a 4 x 5 colour matrix, row by row", &matrix},
     OptionDefinition{"--preset", ArgumentKind::Required, "NAME",
-                     "a colour preset: blackAndWhite, lowSaturation, highSaturation, highContrast, popRed, "
-                     "popGreen, popBlue, popYellow, popPurple",
-                     &preset},
+                     "a colour preset, by one of the preset names listed below", &preset},
     OptionDefinition{"--sepia", ArgumentKind::Required, "R[,W[,G]]",
                      "sepia with red offset R (whole), weight W (0.33) and green offset G (20)", &sepia},
     OptionDefinition{"--emboss", ArgumentKind::None, "", "relief filter", &emboss},

@@ -29,6 +29,11 @@ std::string UsageText::text() {
     text += "\nEffect labels:";
     for (std::string_view label : tools::Effects::LABELS)
         text += " \"" + std::string(label) + "\"";
+    text += "\nPreset names:";
+    for (std::string_view name : tools::Effects::presetNames()) {
+        text += ' ';
+        text += name;
+    }
     text += "\n\nOptions:\n";
     addLine(text, "--png-level N", "zlib level of OUTPUT, 0..9 (default 2; 9 is smallest and slowest)");
     addLine(text, "--threads N", "split large pictures over N threads (the bytes out stay the same)");

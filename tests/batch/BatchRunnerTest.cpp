@@ -2,6 +2,7 @@
 
 #include "batch/ImageFile.h"
 #include "batch/OperationTable.h"
+#include "picture/tools/Effects.h"
 #include "picture/utils/ImageProcessing.h"
 #include "platform/services/photo/PhotoFixtures.h"
 #include "raster/ThreadPool.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -98,6 +100,26 @@ TEST_F(BatchRunnerTest, HelpListsEveryOperationAndTouchesNoFile) {
     for (const char* text : {"--threads N", "--time", "\"B & W\"", "Exit status: 0 done, 2 bad argument, 3 "})
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
     EXPECT_TRUE(files().isEmpty());
+}
+
+// The names come from the effects' own table, so a preset added there is offered at once; each
+// one the help names must also run.
+TEST_F(BatchRunnerTest, HelpNamesEveryPresetAndEachNameRuns) {
+    const std::string help = run({"--help"}).out;
+    const std::string heading = "\nPreset names:";
+    const std::size_t start = help.find(heading);
+    ASSERT_NE(start, std::string::npos) << help;
+    const std::size_t from = start + heading.size();
+    std::istringstream line(help.substr(from, help.find('\n', from) - from));
+    std::vector<std::string> named{std::istream_iterator<std::string>(line), {}};
+    std::vector<std::string> presets;
+    for (std::string_view name : tools::Effects::presetNames())
+        presets.emplace_back(name);
+    EXPECT_EQ(presets.size(), 9u);
+    EXPECT_EQ(named, presets);
+    const std::string input = writePng("in.png");
+    for (const std::string& name : named)
+        EXPECT_EQ(run({input, path("out.png"), "--preset", name}).status, BatchRunner::OK) << name;
 }
 
 TEST_F(BatchRunnerTest, TimeReportsEachOperationOnItsOwnLine) {

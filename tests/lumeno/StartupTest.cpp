@@ -8,10 +8,14 @@
 #include "lumeno/view/WelcomeView.h"
 #include "platform/services/FileWriter.h"
 #include "support/AppHarness.h"
+#include "support/FifoWatchdog.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using lumeno::events::ToolDialogEvent;
 
@@ -109,6 +113,30 @@ TEST(Startup, RemovesWhatInterruptedWritesLeftInTheSettingsAndPhotoFolders) {
         EXPECT_FALSE(QFileInfo::exists(QDir(h.settingsFolder).filePath(name))) << name.toStdString();
     EXPECT_TRUE(QFileInfo::exists(QDir(h.settingsFolder).filePath("data.dat")));
     EXPECT_EQ(QDir(h.photoFolder).entryList(QDir::Files | QDir::Hidden), QStringList{"LMN-1.png"});
+}
+
+// FIFOs in place of the settings files used to hold the start for ever, each read or write
+// waiting for a partner that never came. The start goes on as a first one, and leaves them.
+TEST(Startup, FifosInPlaceOfTheSettingsFilesAreNeverWaitedOn) {
+    QTemporaryDir folder;
+    QStringList fifos;
+    for (const char* name : {"data.dat", "preferences.txt", "analytics.id"}) {
+        fifos << QDir(folder.path()).filePath(name);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifos.back()).constData(), 0600), 0);
+    }
+    fixtures::FifoWatchdog watchdog(fifos);
+    {
+        AppHarness h(1024, 768, 160, folder.path());
+        ASSERT_TRUE(h.app->mainContext().started());
+        EXPECT_EQ(h.model().loadCount, 0);
+        EXPECT_EQ(h.model().saveCount, 0);
+    }
+    EXPECT_FALSE(watchdog.finish()) << "waited on a FIFO";
+    for (const QString& fifo : fifos) {
+        struct stat status {};
+        EXPECT_TRUE(::lstat(QFile::encodeName(fifo).constData(), &status) == 0 && S_ISFIFO(status.st_mode))
+            << fifo.toStdString();
+    }
 }
 
 // A dialog runs its tweens on the application's clock, so none may outlive the application: a

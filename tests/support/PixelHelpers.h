@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <random>
@@ -84,6 +85,15 @@ inline raster::BitmapData flat(int width, int height, std::uint32_t colour) {
 
 inline std::vector<std::uint32_t> pixelsOf(const raster::BitmapData& bitmap) {
     return {bitmap.pixels(), bitmap.pixels() + bitmap.pixelCount()};
+}
+
+// Whether two 0xAARRGGBB colours differ by at most tolerance in every channel, alpha included.
+inline bool near(std::uint32_t actual, std::uint32_t expected, int tolerance) {
+    for (int shift : {24, 16, 8, 0}) {
+        if (std::abs(channel(actual, shift) - channel(expected, shift)) > tolerance)
+            return false;
+    }
+    return true;
 }
 
 inline bool samePixels(const raster::BitmapData& a, const raster::BitmapData& b) {

@@ -1,10 +1,10 @@
 #include "kit/net/MeasurementProtocolClient.h"
 
 #include "platform/services/FileWriter.h"
+#include "platform/services/RegularFile.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -28,6 +28,8 @@ namespace {
 constexpr int MAXIMUM_EVENT_NAME_LENGTH = 40;
 constexpr int MAXIMUM_PARAMETER_LENGTH = 100;
 constexpr int REQUEST_TIMEOUT = 15000;
+// An id is at most 64 characters; room for the white space around it, and no more.
+constexpr qint64 MAXIMUM_CLIENT_ID_FILE_SIZE = 4096;
 
 bool isNameCharacter(QChar c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -170,9 +172,11 @@ QByteArray MeasurementProtocolClient::payload() const {
 QString MeasurementProtocolClient::loadOrCreateClientId(const QString& folder) {
     static const QRegularExpression usable("^[A-Za-z0-9.-]{1,64}$");
     const QString path = QDir(folder).filePath(CLIENT_ID_FILE_NAME);
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QString stored = QString::fromLatin1(file.read(128)).trimmed();
+    // A FIFO or a device in its place reads as no file, without waiting on it.
+    const platform::services::RegularFile file =
+        platform::services::RegularFile::read(path, MAXIMUM_CLIENT_ID_FILE_SIZE);
+    if (file.isValid()) {
+        const QString stored = QString::fromLatin1(file.bytes()).trimmed();
         if (usable.match(stored).hasMatch())
             return stored;
     }

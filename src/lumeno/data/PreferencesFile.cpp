@@ -2,10 +2,9 @@
 
 #include "lumeno/data/SettingsFile.h"
 #include "platform/services/FileWriter.h"
+#include "platform/services/RegularFile.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace lumeno::data {
 
@@ -39,16 +38,12 @@ QString PreferencesFile::path() const {
 
 PreferencesFile::Preferences PreferencesFile::load() const {
     Preferences preferences;
-    // A FIFO or a device in its place would block the read.
-    if (!QFileInfo(path()).isFile())
+    // A FIFO or a device in its place reads as no file, without waiting on it.
+    const platform::services::RegularFile file =
+        platform::services::RegularFile::read(path(), MAXIMUM_FILE_SIZE);
+    if (!file.isValid())
         return preferences;
-    QFile file(path());
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MAXIMUM_FILE_SIZE)
-        return preferences;
-    const QByteArray bytes = file.read(MAXIMUM_FILE_SIZE + 1);
-    if (bytes.size() > MAXIMUM_FILE_SIZE)
-        return preferences;
-    for (const QByteArray& line : bytes.split('\n'))
+    for (const QByteArray& line : file.bytes().split('\n'))
         readLine(line, preferences);
     return preferences;
 }

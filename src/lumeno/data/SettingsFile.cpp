@@ -1,9 +1,9 @@
 #include "lumeno/data/SettingsFile.h"
 
 #include "platform/services/FileWriter.h"
+#include "platform/services/RegularFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -24,12 +24,12 @@ bool SettingsFile::exists() const {
 }
 
 std::optional<SaveData> SettingsFile::load() const {
-    QFile file(path());
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MAXIMUM_FILE_SIZE)
+    // A FIFO or a device in its place reads as no file, without waiting on it.
+    const platform::services::RegularFile file =
+        platform::services::RegularFile::read(path(), MAXIMUM_FILE_SIZE);
+    if (!file.isValid())
         return std::nullopt;
-    const QByteArray bytes = file.read(MAXIMUM_FILE_SIZE + 1);
-    if (bytes.size() > MAXIMUM_FILE_SIZE)
-        return std::nullopt;
+    const QByteArray& bytes = file.bytes();
     return SaveData::decode(
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), bytes.size()));
 }

@@ -82,7 +82,7 @@ void PhotoImport::openStill(raster::BitmapPtr still) {
     start(std::make_shared<DecodeJob>(std::move(still), stage->stageWidth(), stage->stageHeight()));
 }
 
-void PhotoImport::start(std::shared_ptr<DecodeJob> job) {
+void PhotoImport::start(const std::shared_ptr<DecodeJob>& job) {
     waiting_ = std::make_shared<Waiting>();
     waiting_->job = job;
     std::weak_ptr<Waiting> waiting = waiting_;

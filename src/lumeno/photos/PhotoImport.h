@@ -87,7 +87,7 @@ private:
 
     // Ends the running import, leaving everything as it was.
     void cancel();
-    void start(std::shared_ptr<DecodeJob> job);
+    void start(const std::shared_ptr<DecodeJob>& job);
     void startWaiting();
     void revealBusy();
     void stopWaiting();

@@ -123,6 +123,13 @@ Effects::Preset Effects::colorPreset(std::string_view name) {
     return nullptr;
 }
 
+std::vector<std::string_view> Effects::presetNames() {
+    std::vector<std::string_view> names;
+    for (const ColorEffect& effect : COLOR_EFFECTS)
+        names.push_back(effect.preset);
+    return names;
+}
+
 void Effects::applyOnTop(std::string_view label, BitmapData& working, const BitmapData& previous,
                          double scale) {
     for (const ColorEffect& effect : COLOR_EFFECTS)

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tools {
 
@@ -33,6 +34,8 @@ public:
     // ("blackAndWhite", "popRed", ...); none for a name that is not one of the nine.
     using Preset = void (*)(raster::BitmapData& target, const raster::BitmapData& source);
     static Preset colorPreset(std::string_view name);
+    // Every name colorPreset knows, in the full recomputation's order.
+    static std::vector<std::string_view> presetNames();
 
     // One effect on top of the working copy, as checking it does: a colour effect writes the
     // working copy from `previous` (the copy taken just before); any other effect works on the

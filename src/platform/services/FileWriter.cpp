@@ -47,9 +47,25 @@ bool isStream(const struct stat& status) {
     return S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode);
 }
 
+// Opened without waiting for a FIFO's reader, then made blocking again, so that a reader that is
+// there takes every byte at its own pace.
+int openStreamWithoutWaiting(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
 // A pipe or a device takes the bytes as they come; there is no old content to keep.
-FileWriter::Result writeStream(const QByteArray& path, QByteArrayView bytes) {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+FileWriter::Result writeStream(const QByteArray& path, QByteArrayView bytes,
+                               FileWriter::FifoReader fifoReader) {
+    const int fd = fifoReader == FileWriter::FifoReader::WaitFor
+                       ? ::open(path.constData(), O_WRONLY | O_CLOEXEC)
+                       : openStreamWithoutWaiting(path);
     if (fd < 0)
         return failure(errno);
     const bool written = writeAll(fd, bytes);
@@ -185,7 +201,7 @@ int FileWriter::removeLeftovers(const QString& folder) {
     return removed;
 }
 
-FileWriter::Result FileWriter::write(const QString& path, QByteArrayView bytes) {
+FileWriter::Result FileWriter::write(const QString& path, QByteArrayView bytes, FifoReader fifoReader) {
     QFileInfo target(path);
     if (target.isSymLink() && target.exists())
         target = QFileInfo(target.canonicalFilePath());
@@ -193,7 +209,7 @@ FileWriter::Result FileWriter::write(const QString& path, QByteArrayView bytes) 
     struct stat status {};
     const bool exists = ::stat(native.constData(), &status) == 0;
     if (exists && isStream(status))
-        return writeStream(native, bytes);
+        return writeStream(native, bytes, fifoReader);
     if (exists && S_ISDIR(status.st_mode))
         return failure(EISDIR);
     return replaceFile(target, exists ? &status : nullptr, bytes);

@@ -23,8 +23,14 @@ public:
         QString errorString;
     };
 
+    // Whether a write to a FIFO waits for a reader to open it. An output named on a command line
+    // waits, as any program's output does; the programs' own files never wait, since a FIFO put
+    // in their place would hold the window: with no reader there, such a write fails at once.
+    enum class FifoReader { WaitFor, DoNotWaitFor };
+
     // Replaces path with bytes, following a symbolic link to its target. The folder must exist.
-    static Result write(const QString& path, QByteArrayView bytes);
+    static Result write(const QString& path, QByteArrayView bytes,
+                        FifoReader fifoReader = FifoReader::DoNotWaitFor);
     // Deletes the temporary files that writes in folder left behind when their process died: only
     // regular files named exactly as write() names them, and none that a write still running (in
     // this process or another) holds. Returns how many were deleted; a missing folder has none.

@@ -2,14 +2,18 @@
 
 #include "kit/net/EventLoopSpin.h"
 #include "kit/net/LoopbackHttpServer.h"
+#include "support/FifoWatchdog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using net::MeasurementProtocolClient;
 
@@ -114,6 +118,19 @@ TEST_F(MeasurementProtocolClientTest, KeepsOneClientIdBesideTheSettings) {
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromLatin1(stored.readAll()), first);
     EXPECT_EQ(makeClient()->clientId(), first);
+}
+
+// A FIFO in place of the id file used to hold the start, waiting for a writer: now it reads as no
+// file, and a fresh id serves this run.
+TEST_F(MeasurementProtocolClientTest, AFifoInPlaceOfTheIdFileIsNeverWaitedOn) {
+    const QString path = QDir(folder.path()).filePath(MeasurementProtocolClient::CLIENT_ID_FILE_NAME);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    fixtures::FifoWatchdog watchdog({path});
+    const QString id = makeClient()->clientId();
+    EXPECT_FALSE(watchdog.finish()) << "waited on the FIFO";
+    EXPECT_TRUE(QRegularExpression("^[A-Za-z0-9.-]{1,64}$").match(id).hasMatch()) << id.toStdString();
+    struct stat status {};
+    EXPECT_TRUE(::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode));
 }
 
 TEST_F(MeasurementProtocolClientTest, QueuesReportsUntilTheServerAnswers) {

@@ -1,5 +1,7 @@
 #include "lumeno/data/SettingsFile.h"
+#include "lumeno/data/PreferencesFile.h"
 #include "platform/services/FileWriter.h"
+#include "support/FifoWatchdog.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
@@ -9,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+using lumeno::data::PreferencesFile;
 using lumeno::data::SaveData;
 using lumeno::data::SettingsFile;
 
@@ -89,6 +94,36 @@ TEST(SettingsFile, ASaveThatFindsNoRoomFailsAndKeepsTheOldRecord) {
     EXPECT_EQ(contentOf(file.path()), before);
     EXPECT_EQ(file.load(), old);
     EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"data.dat"});
+}
+
+bool isFifo(const QString& path) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+// A FIFO in place of a file used to hold the start for ever, waiting for a writer that never
+// came; a device reads as no file too. Neither is replaced.
+TEST(SettingsFile, AFifoOrADeviceInPlaceOfEitherFileReadsAsNoneAndIsNeverWaitedOn) {
+    QTemporaryDir root;
+    const SettingsFile settings(root.path());
+    const PreferencesFile preferences(root.path());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(settings.path()).constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(preferences.path()).constData(), 0600), 0);
+    fixtures::FifoWatchdog watchdog({settings.path(), preferences.path()});
+    EXPECT_FALSE(settings.exists());
+    EXPECT_FALSE(settings.load());
+    EXPECT_FALSE(settings.save(SaveData{6, 3, true, "abc"})) << "no reader takes it";
+    EXPECT_EQ(preferences.load(), PreferencesFile::Preferences());
+    EXPECT_FALSE(preferences.save({platform::services::PhotoFormat::Jpeg}));
+    EXPECT_FALSE(watchdog.finish()) << "waited on a FIFO";
+    EXPECT_TRUE(isFifo(settings.path()));
+    EXPECT_TRUE(isFifo(preferences.path()));
+
+    QTemporaryDir linked;
+    for (const QString& path : {SettingsFile(linked.path()).path(), PreferencesFile(linked.path()).path()})
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+    EXPECT_FALSE(SettingsFile(linked.path()).load());
+    EXPECT_EQ(PreferencesFile(linked.path()).load(), PreferencesFile::Preferences());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/services/photo/PngTextChunk.h"
 #include "platform/services/photo/RecipeJson.h"
 #include "support/ExifFixtures.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QImage>
@@ -216,6 +217,27 @@ TEST_F(UnwritableFolder, SaysThePhotoWasNotSavedAndCountsNothing) {
     EXPECT_TRUE(samePixels(*photo, *pixels));
     tapButton(QStringLiteral("Ok"));
     EXPECT_FALSE(dialogs::DialogManager::isShowing());
+}
+
+// A full disk: a photo under 16 KB was once committed as an empty file and counted as saved.
+TEST_F(Export, AFullDiskSaysThePhotoWasNotSavedAndLeavesNoFile) {
+    openPhoto();
+    tap(*saveMenu().saveButton());
+    {
+        // Far below any photo, so the first write of the encoded file already fails.
+        const fixtures::FileSizeLimit limit(64);
+        tapButton(QStringLiteral("Save"));
+        h.clock.advance(PhotoExport::ENCODING_PAUSE_MS);
+    }
+
+    EXPECT_EQ(saveDialog(), nullptr);
+    EXPECT_EQ(shownMessage().toStdString(), "Your image could not be saved.");
+    EXPECT_EQ(h.model().saveCount, 0);
+    EXPECT_EQ(storedSettings().saveCount, 0);
+    EXPECT_EQ(countOf("page save"), 0);
+    const QStringList left =
+        QDir(h.photoFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
 }
 
 // A settings file another run left at the largest counts: one more open and one more save

@@ -44,6 +44,20 @@ struct HostingCase {
     bool closesOnResize;
 };
 
+// The tool's id in letters and digits, which a test name can hold.
+std::string nameOf(const HostingCase& c) {
+    std::string name;
+    for (const char* letter = c.id; *letter; ++letter) {
+        if (std::isalnum(static_cast<unsigned char>(*letter)))
+            name += *letter;
+    }
+    return name;
+}
+
+void PrintTo(const HostingCase& c, std::ostream* os) {
+    *os << nameOf(c);
+}
+
 class EveryTool : public Workspace, public testing::WithParamInterface<HostingCase> {
 protected:
     EveryTool() {
@@ -85,14 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostingCase{ToolTypes::BLEMISH, false, true}, HostingCase{ToolTypes::SHARPNESS_BLUR, false, false},
         HostingCase{ToolTypes::VINTAGE, false, false}, HostingCase{ToolTypes::ADV_VIGNETTE, false, false},
         HostingCase{ToolTypes::ADV_SEPIA, false, false}, HostingCase{ToolTypes::CHANNELS, false, false}),
-    [](const testing::TestParamInfo<HostingCase>& info) {
-        std::string name;
-        for (const char* c = info.param.id; *c; ++c) {
-            if (std::isalnum(static_cast<unsigned char>(*c)))
-                name += *c;
-        }
-        return name;
-    });
+    [](const testing::TestParamInfo<HostingCase>& info) { return nameOf(info.param); });
 
 } // namespace
 } // namespace workspace

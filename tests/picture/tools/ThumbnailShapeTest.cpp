@@ -3,23 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <ostream>
 #include <string>
 
 namespace {
 
 using namespace fixtures;
 using tools::Effects;
-
-bool near(std::uint32_t pixel, std::uint32_t expected, int tolerance) {
-    for (int shift : {24, 16, 8, 0}) {
-        const int a = static_cast<int>(pixel >> shift & 0xFF);
-        const int b = static_cast<int>(expected >> shift & 0xFF);
-        if (std::abs(a - b) > tolerance)
-            return false;
-    }
-    return true;
-}
 
 // Red in the first half along its longer side, blue in the second, half transparent, so a
 // thumbnail shows both ends and the white it is drawn over.
@@ -39,6 +29,10 @@ struct ShapeCase {
     int width;
     int height;
 };
+
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ThumbnailShape : public testing::TestWithParam<ShapeCase> {};
 

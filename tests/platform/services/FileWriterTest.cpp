@@ -75,15 +75,33 @@ TEST_F(FileWriterTest, FailuresAreReportedAndLeaveNoFile) {
     EXPECT_EQ(entries(), QStringList{"folder.png"});
 }
 
-// A pipe given as the target is fed, not replaced by a regular file.
+// A pipe given as the target is fed, not replaced by a regular file, whether or not the write
+// would have waited for its reader; more bytes than the pipe holds at once, so a reader slower
+// than the writer is waited for.
 TEST_F(FileWriterTest, WritesIntoAFifoWithoutReplacingIt) {
-    fixtures::FifoReader fifo(path("out.png"));
-    ASSERT_TRUE(fifo.ready());
-    const QByteArray sent = pattern(200'000);
-    const FileWriter::Result result = FileWriter::write(path("out.png"), sent);
-    EXPECT_TRUE(result.ok) << result.errorString.toStdString();
-    EXPECT_EQ(fifo.finish(), sent);
-    EXPECT_TRUE(fifo.stillAFifo());
+    for (const auto fifoReader : {FileWriter::FifoReader::WaitFor, FileWriter::FifoReader::DoNotWaitFor}) {
+        SCOPED_TRACE(fifoReader == FileWriter::FifoReader::WaitFor ? "waiting" : "not waiting");
+        QFile::remove(path("out.png"));
+        fixtures::FifoReader fifo(path("out.png"));
+        ASSERT_TRUE(fifo.ready());
+        const QByteArray sent = pattern(200'000);
+        const FileWriter::Result result = FileWriter::write(path("out.png"), sent, fifoReader);
+        EXPECT_TRUE(result.ok) << result.errorString.toStdString();
+        EXPECT_EQ(fifo.finish(), sent);
+        EXPECT_TRUE(fifo.stillAFifo());
+    }
+}
+
+// The programs' own files: a FIFO no one reads fails the write at once, and stays.
+TEST_F(FileWriterTest, AFifoWithoutAReaderFailsTheWriteAtOnceAndStays) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("data.dat")).constData(), 0600), 0);
+    const FileWriter::Result result = FileWriter::write(path("data.dat"), "record");
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.errorString.isEmpty());
+    struct stat status {};
+    EXPECT_TRUE(::lstat(QFile::encodeName(path("data.dat")).constData(), &status) == 0 &&
+                S_ISFIFO(status.st_mode));
+    EXPECT_EQ(entries(), QStringList{"data.dat"});
 }
 
 // A full disk: small writes used to be committed as empty files while reporting success.

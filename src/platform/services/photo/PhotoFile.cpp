@@ -1,60 +1,8 @@
 #include "platform/services/photo/PhotoFile.h"
 
-#include <QFile>
-
-#include <cerrno>
-#include <cstring>
-#include <new>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/services/RegularFile.h"
 
 namespace platform::services {
-
-namespace {
-
-// The default argument is read before anything in the body can change errno.
-QString systemError(const char* what, int error = errno) {
-    return QStringLiteral("%1 (%2)").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(error)));
-}
-
-const QString NOT_A_FILE = QStringLiteral("not a regular file");
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// Reads up to bytes.size() bytes; the array ends up as long as what was there.
-bool readAll(int fd, QByteArray& bytes) {
-    qsizetype filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t count =
-            ::read(fd, bytes.data() + filled, static_cast<std::size_t>(bytes.size() - filled));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return false;
-        if (count == 0)
-            break;
-        filled += count;
-    }
-    bytes.truncate(filled);
-    return true;
-}
-
-} // namespace
 
 PhotoFile PhotoFile::failure(const QString& errorString) {
     PhotoFile file;
@@ -63,32 +11,13 @@ PhotoFile PhotoFile::failure(const QString& errorString) {
 }
 
 PhotoFile PhotoFile::read(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    // Looked at before it is opened, so that opening a device never has an effect of its own.
-    struct stat status {};
-    if (::stat(name.constData(), &status) != 0)
-        return failure(systemError("cannot open the file"));
-    if (!S_ISREG(status.st_mode))
-        return failure(NOT_A_FILE);
-    // Non-blocking, and looked at again once open: the name may have been given to a FIFO in
-    // between, whose opening would otherwise wait for a writer.
-    const Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0)
-        return failure(systemError("cannot open the file"));
-    if (::fstat(file.get(), &status) != 0)
-        return failure(systemError("cannot read the file"));
-    if (!S_ISREG(status.st_mode))
-        return failure(NOT_A_FILE);
-    if (status.st_size > MAX_BYTES)
+    const RegularFile file = RegularFile::read(path, MAX_BYTES);
+    if (file.problem() == RegularFile::Problem::TooLarge)
         return failure(QStringLiteral("the file is larger than any photo (more than 1 GiB)"));
+    if (!file.isValid())
+        return failure(file.errorString());
     PhotoFile result;
-    try {
-        result.bytes_ = QByteArray(static_cast<qsizetype>(status.st_size), Qt::Uninitialized);
-    } catch (const std::bad_alloc&) {
-        return failure(QStringLiteral("not enough memory for the file"));
-    }
-    if (!readAll(file.get(), result.bytes_))
-        return failure(systemError("cannot read the file"));
+    result.bytes_ = file.bytes();
     return result;
 }
 

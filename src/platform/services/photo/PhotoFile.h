@@ -6,9 +6,10 @@
 namespace platform::services {
 
 // A picture file's bytes, read once into memory so that every decoder works on what was there
-// when the file was opened. Only a regular file is read, and only up to the size it had then: a
-// FIFO, a device or a folder is refused at once, without waiting on it, and a file that grows
-// while it is read cannot make the work grow with it.
+// when the file was opened. RegularFile reads it, and the settings files too: only a
+// regular file, and only up to the size it had then, so a FIFO, a device or a folder is refused
+// at once, without waiting on it, and a file that grows while it is read cannot make the work
+// grow with it.
 class PhotoFile {
 public:
     // Far beyond any photo of 100 megapixels in any format the decoders know.

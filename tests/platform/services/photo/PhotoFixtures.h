@@ -2,6 +2,7 @@
 
 #include "platform/services/photo/ExifOrientation.h"
 #include "raster/BitmapData.h"
+#include "support/PixelHelpers.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -13,9 +14,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace photo_fixtures {
+
+// The photo tests compare colours with the tolerance every layer's tests use.
+using fixtures::near;
 
 // Picture files made in code for the photo tests.
 
@@ -94,17 +96,6 @@ inline QByteArray pngClaiming(int width, int height) {
     for (int i = 0; i < 4; ++i)
         png[29 + i] = char((crc >> (24 - 8 * i)) & 0xFF);
     return png;
-}
-
-// Whether two 0xAARRGGBB colours differ by at most tolerance in every channel.
-inline bool near(std::uint32_t actual, std::uint32_t expected, int tolerance) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        const int a = static_cast<int>((actual >> shift) & 0xFF);
-        const int e = static_cast<int>((expected >> shift) & 0xFF);
-        if (std::abs(a - e) > tolerance)
-            return false;
-    }
-    return true;
 }
 
 // A test that writes its photos into a folder of its own.

@@ -1,6 +1,7 @@
 #include "platform/services/photo/PhotoWriter.h"
 #include "platform/services/photo/PhotoFileName.h"
 #include "platform/services/photo/PngTextChunk.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,9 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
-#include <sys/resource.h>
 
 namespace {
 
@@ -96,26 +95,6 @@ TEST_F(PhotoWriterTest, ReportsAFolderThatCannotBeMade) {
     EXPECT_TRUE(QFileInfo(QDir(folder("LMN")).filePath(NAME)).isDir());
 }
 
-// Stands in for a full disk: the process may not grow any file beyond a few hundred bytes.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
-
 TEST_F(PhotoWriterTest, AWriteThatRunsOutOfRoomFailsAndKeepsTheEarlierFile) {
     const QString target = folder("LMN");
     ASSERT_TRUE(PhotoWriter::write(noisyBitmap(4, 4, true), target, NAME).ok);
@@ -125,7 +104,7 @@ TEST_F(PhotoWriterTest, AWriteThatRunsOutOfRoomFailsAndKeepsTheEarlierFile) {
         SCOPED_TRACE(side);
         PhotoWriter::Result result;
         {
-            const FileSizeLimit limit(static_cast<rlim_t>(earlier.size()) + 200);
+            const fixtures::FileSizeLimit limit(static_cast<rlim_t>(earlier.size()) + 200);
             result = PhotoWriter::write(noisyBitmap(side, side, true), target, NAME);
         }
         EXPECT_FALSE(result.ok);

@@ -10,6 +10,8 @@
 
 #include <zlib.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -38,6 +40,14 @@ struct Layout {
     int height;
     bool opaque;
 };
+
+std::string nameOf(const Layout& c) {
+    return std::to_string(c.width) + "x" + std::to_string(c.height) + (c.opaque ? "Opaque" : "Transparent");
+}
+
+void PrintTo(const Layout& c, std::ostream* os) {
+    *os << nameOf(c);
+}
 
 class PngImageDataTest : public testing::TestWithParam<Layout> {
 protected:
@@ -81,10 +91,6 @@ TEST_P(PngImageDataTest, TheBytesDoNotDependOnTheThreadCount) {
 INSTANTIATE_TEST_SUITE_P(Layouts, PngImageDataTest,
                          testing::Values(Layout{1001, 700, true}, Layout{777, 1003, false},
                                          Layout{262145, 3, true}),
-                         [](const testing::TestParamInfo<Layout>& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height) +
-                                    (info.param.opaque ? "Opaque" : "Transparent");
-                         });
+                         [](const testing::TestParamInfo<Layout>& info) { return nameOf(info.param); });
 
 } // namespace
