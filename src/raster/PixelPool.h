@@ -11,17 +11,16 @@ namespace raster {
 // next picture of that size (a preview, an edit's copy), so that it comes already in memory
 // instead of as fresh pages, each faulted in at its first touch. At most MAX_PER_SIZE of a size
 // and MAX_HELD_BYTES in all are kept; what lies unused for IDLE_RELEASE goes back to the system
-// at the next releaseIdle(). Buffers of a huge page or more are mapped on their own, aligned to
-// 2 MiB and offered to the kernel for transparent huge pages, and go back to the system as soon
-// as they are freed. Thread-safe; small buffers pass straight to the heap.
+// at the next releaseIdle(). Large buffers are aligned to 2 MiB and offered to the kernel for
+// transparent huge pages. Thread-safe; small buffers pass straight to the heap.
 class PixelPool {
 public:
     using Clock = std::chrono::steady_clock;
 
     static constexpr std::size_t MIN_POOLED_BYTES = std::size_t{1} << 20;
     static constexpr std::size_t HUGE_PAGE_BYTES = std::size_t{2} << 20;
-    // A fresh page costs a fault each; a 2 MiB page costs one fault for 512 of them.
-    static constexpr std::size_t MIN_HUGE_BYTES = HUGE_PAGE_BYTES;
+    // Huge pages round a buffer up to a whole number of them: only worth it for big ones.
+    static constexpr std::size_t MIN_HUGE_BYTES = std::size_t{8} << 20;
     static constexpr std::size_t MAX_HELD_BYTES = std::size_t{64} << 20;
     static constexpr int MAX_PER_SIZE = 2;
     static constexpr std::chrono::milliseconds IDLE_RELEASE{2000};
@@ -53,7 +52,7 @@ private:
     };
     template <typename Predicate> void releaseWhere(Predicate release);
     static void* allocate(std::size_t bytes);
-    static void free(void* block, std::size_t bytes);
+    static void free(void* block);
 
     mutable std::mutex mutex_;
     std::vector<Held> held_;

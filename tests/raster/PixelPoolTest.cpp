@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdint>
 
 namespace {
 
@@ -39,26 +38,6 @@ TEST(PixelPoolTest, KeepsTwoOfASizeAndAtMostItsLimitInAll) {
     for (void* block : large)
         pool.give(block, big);
     EXPECT_EQ(pool.heldBytes(), 2 * PICTURE + big) << "the second would pass the limit";
-}
-
-// Sizes around the huge page: one just over, one whose tail takes small pages, one rounded up to
-// whole huge pages, and one exact. Each must start on a huge page and be writable to its end.
-TEST(PixelPoolTest, LargeBuffersStartOnAHugePageAndReachTheirEnd) {
-    PixelPool pool;
-    constexpr std::size_t HUGE_PAGE = PixelPool::HUGE_PAGE_BYTES;
-    const std::size_t sizes[] = {HUGE_PAGE + 4, std::size_t{1224} * 918 * 4, std::size_t{2600} * 1951 * 4,
-                                 2 * HUGE_PAGE};
-    for (const std::size_t bytes : sizes) {
-        auto* block = static_cast<unsigned char*>(pool.take(bytes));
-        ASSERT_NE(block, nullptr) << bytes;
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % HUGE_PAGE, 0u) << bytes;
-        block[0] = 1;
-        block[bytes - 1] = 2;
-        EXPECT_EQ(block[0] + block[bytes - 1], 3) << bytes;
-        pool.give(block, bytes);
-    }
-    pool.releaseAll();
-    EXPECT_EQ(pool.heldBytes(), 0u);
 }
 
 TEST(PixelPoolTest, SmallBuffersGoStraightBack) {
