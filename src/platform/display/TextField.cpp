@@ -65,7 +65,7 @@ void TextField::setBackgroundColor(std::optional<std::uint32_t> rgb) {
 
 void TextField::setAlignment(Qt::Alignment alignment) {
     alignment_ = alignment & Qt::AlignHorizontal_Mask;
-    invalidate();
+    layout();
 }
 
 void TextField::setAutoSize(bool autoSize) {
@@ -172,18 +172,19 @@ void TextField::screenScaleChanged(double screenScale) {
 }
 
 double TextField::textWidth() const {
-    if (text_.isEmpty())
-        return 0;
-    const double wrapWidth = wordWrap_ ? std::max(1.0, boxWidth_ - 2 * GUTTER) : UNBOUNDED;
-    return QFontMetricsF(font()).boundingRect(QRectF(0, 0, wrapWidth, UNBOUNDED), textFlags(), text_).width();
+    return textSize_.width();
 }
 
 double TextField::textHeight() const {
+    return textSize_.height();
+}
+
+QSizeF TextField::measureText() const {
     QFontMetricsF metrics(font());
     if (text_.isEmpty())
-        return metrics.height();
+        return QSizeF(0, metrics.height());
     const double wrapWidth = wordWrap_ ? std::max(1.0, boxWidth_ - 2 * GUTTER) : UNBOUNDED;
-    return metrics.boundingRect(QRectF(0, 0, wrapWidth, UNBOUNDED), textFlags(), text_).height();
+    return metrics.boundingRect(QRectF(0, 0, wrapWidth, UNBOUNDED), textFlags(), text_).size();
 }
 
 double TextField::width() const {
@@ -250,6 +251,7 @@ double TextField::caretX(const QFontMetricsF& metrics) const {
 }
 
 void TextField::layout() {
+    textSize_ = measureText();
     if (autoSize_) {
         if (!wordWrap_)
             boxWidth_ = std::ceil(textWidth()) + 2 * GUTTER;

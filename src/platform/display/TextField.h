@@ -4,6 +4,7 @@
 #include "platform/events/KeyboardEvent.h"
 
 #include <QFont>
+#include <QSizeF>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -70,7 +71,7 @@ public:
     QFont font() const;
     int pixelSize() const;
     void screenScaleChanged(double screenScale) override;
-    // The size the text itself takes, without the gutter.
+    // The size the text itself takes, without the gutter, as the last layout measured it.
     double textWidth() const;
     double textHeight() const;
 
@@ -85,7 +86,11 @@ public:
     void paintContent(TreePainter& painter) const override;
 
 private:
+    // Measures the text again and fits the box to it.
     void layout();
+    // Laying text out is the dearest part of a field: bounds and paints of every frame ask for
+    // its size, so it is measured only when the text, the font or the wrap width change.
+    QSizeF measureText() const;
     // The box grown to hold the text, where a set size is too small for it.
     QRectF box() const;
     QRectF textRect() const;
@@ -112,6 +117,7 @@ private:
     double boxHeight_ = 100;
     qsizetype caret_ = 0;
     double screenScale_ = 1;
+    QSizeF textSize_;
 };
 
 } // namespace platform::display
