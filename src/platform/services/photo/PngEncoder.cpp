@@ -78,6 +78,22 @@ png_text textChunk(const PngEncoder::Text& text) {
     return chunk;
 }
 
+// The file's whole size before it is written, so that it is not copied as it grows.
+bool reserveFile(QByteArray& out, const QByteArray& imageData, const PngEncoder::Options& options) {
+    constexpr qsizetype HEADERS = 4096;
+    constexpr qsizetype CHUNK_FRAME = 12;
+    qsizetype size = HEADERS + imageData.size() + (imageData.size() / IDAT_BYTES + 1) * CHUNK_FRAME +
+                     options.exif.size() + CHUNK_FRAME;
+    for (const PngEncoder::Text& text : options.texts)
+        size += text.keyword.size() + text.utf8.size() + 5 + CHUNK_FRAME;
+    try {
+        out.reserve(size);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QByteArray PngEncoder::encode(const raster::BitmapData& bitmap, bool opaque, const Options& options) {
@@ -93,6 +109,10 @@ QByteArray PngEncoder::encode(const raster::BitmapData& bitmap, bool opaque, con
         texts.push_back(textChunk(text));
     const QByteArray imageData = PngImageData::compress(bitmap, opaque, options.compressionLevel);
     if (imageData.isEmpty()) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    if (!reserveFile(out, imageData, options)) {
         png_destroy_write_struct(&png, &info);
         return {};
     }

@@ -100,6 +100,10 @@ void compressSegment(const raster::BitmapData& bitmap, bool opaque, int level, i
     // Raw deflate: the stream's header and sum are written once around every segment.
     if (deflateInit2(&stream, level, Z_DEFLATED, -15, 8, Z_FILTERED) != Z_OK)
         return;
+    // Room for the worst case at once: pages are only taken as they are written, and a buffer
+    // grown step by step would copy itself several times over.
+    segment.deflated.reserve(static_cast<qsizetype>(
+        deflateBound(&stream, static_cast<uLong>(end - first) * static_cast<uLong>(filtered.size()))));
     bool ok = true;
     for (int y = first; y < end && ok; ++y) {
         unpackRow(bitmap.row(y), bitmap.width(), opaque, row.data());
@@ -170,6 +174,10 @@ QByteArray PngImageData::compress(const raster::BitmapData& bitmap, bool opaque,
         // CMF 0x78: deflate with a 32 KiB window; FLG: the level's class, and the check bits.
         const int levelClass = level <= 1 ? 0 : level <= 5 ? 1 : level == 6 ? 2 : 3;
         const int flags = levelClass << 6;
+        qsizetype total = 2 + 4;
+        for (const Segment& segment : segments)
+            total += segment.deflated.size();
+        out.reserve(total);
         out.append(static_cast<char>(0x78));
         out.append(static_cast<char>(flags + (31 - (0x78 * 256 + flags) % 31)));
         uLong adler = 1;
