@@ -3,6 +3,7 @@
 #include "platform/services/BackgroundWork.h"
 
 #include <deque>
+#include <memory>
 #include <utility>
 
 // Background work that waits for the test: run() only keeps the job; release() then does the
@@ -28,4 +29,10 @@ private:
         Job finished;
     };
     std::deque<Held> held_;
+};
+
+// A base to list before the fixture that is given the work: it is made first, so the work exists
+// when the application is built around it.
+struct HeldWorkHolder {
+    std::shared_ptr<HeldWork> work = std::make_shared<HeldWork>();
 };

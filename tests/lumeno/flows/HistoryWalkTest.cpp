@@ -25,10 +25,6 @@ using lumeno::photos::BusyIndicator;
 using lumeno::photos::PhotoImport;
 using lumeno::view::HistoryWalk;
 
-struct HeldWorkHolder {
-    std::shared_ptr<HeldWork> work = std::make_shared<HeldWork>();
-};
-
 // Twelve edits made at once through the model on the photo shown, with no budget: every entry
 // but the import, the current one and its neighbours is dropped. made gets a copy of each entry
 // as it was made, the photo first.

@@ -27,11 +27,6 @@ using lumeno::data::ToolTypes;
 using lumeno::photos::BusyIndicator;
 using lumeno::photos::PhotoImport;
 
-// Made before the application, which is given it.
-struct HeldWorkHolder {
-    std::shared_ptr<HeldWork> work = std::make_shared<HeldWork>();
-};
-
 // The application whose decoding waits for the test, with a photo open and edited once, so an
 // import that changes nothing leaves two history entries, the edit undone, and a redo at stake.
 class WaitingImport : protected HeldWorkHolder, public Flow {

@@ -45,12 +45,6 @@ void expectQuarters(const raster::BitmapData& photo, QRgb topLeft, QRgb topRight
 // Each file stores the picture as a camera turned that way would, says so in its transform
 // boxes, and carries an EXIF orientation of 6 besides, as phones write both: the photo must
 // come out upright, turned once by libheif and never again by the EXIF value.
-struct OrientationCase {
-    int orientation;
-    int storedWidth, storedHeight;
-    QRgb topLeft, topRight, bottomLeft, bottomRight;
-};
-
 TEST_F(HeifDecoderTest, StandsEveryOrientationUprightOnceWhateverTheExifSays) {
     const OrientationCase cases[] = {
         {1, 64, 48, RED, GREEN, BLUE, WHITE}, // as stored
@@ -69,9 +63,7 @@ TEST_F(HeifDecoderTest, StandsEveryOrientationUprightOnceWhateverTheExifSays) {
             continue;
         }
         for (const OrientationCase& c : cases) {
-            const QByteArray bytes = encodeHeif(
-                quarters(c.storedWidth, c.storedHeight, c.topLeft, c.topRight, c.bottomLeft, c.bottomRight),
-                turned(codec, c.orientation, 6));
+            const QByteArray bytes = encodeHeif(storedQuarters(c), turned(codec, c.orientation, 6));
             ASSERT_FALSE(bytes.isEmpty());
             const QString path = write("turned.heic", bytes);
             const struct {

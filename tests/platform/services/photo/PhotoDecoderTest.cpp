@@ -87,12 +87,6 @@ TEST(JpegDecoderTest, DecodesAtTheSmallestDctScaleThatCoversTheFittedSize) {
 
 // Each orientation's stored picture is the upright one (red, green / blue, white, 48 × 32) as a
 // camera would store it; the import must give the upright picture back.
-struct OrientationCase {
-    int orientation;
-    int storedWidth, storedHeight;
-    QRgb topLeft, topRight, bottomLeft, bottomRight;
-};
-
 TEST_F(PhotoDecoderTest, StandsEveryExifOrientationUpright) {
     const OrientationCase cases[] = {
         {1, 48, 32, RED, GREEN, BLUE, WHITE}, // as stored
@@ -106,9 +100,7 @@ TEST_F(PhotoDecoderTest, StandsEveryExifOrientationUpright) {
         {9, 48, 32, RED, GREEN, BLUE, WHITE}, // no such orientation: as stored
     };
     for (const OrientationCase& c : cases) {
-        const QByteArray bytes = jpegWithOrientation(
-            quarters(c.storedWidth, c.storedHeight, c.topLeft, c.topRight, c.bottomLeft, c.bottomRight),
-            c.orientation);
+        const QByteArray bytes = jpegWithOrientation(storedQuarters(c), c.orientation);
         const QString path = write("turned.jpg", bytes);
         for (const bool fromFile : {true, false}) {
             SCOPED_TRACE(testing::Message()

@@ -53,6 +53,17 @@ inline QImage quarters(int width, int height, QRgb topLeft, QRgb topRight, QRgb 
     return image;
 }
 
+// A photo stored turned by an orientation: the size and the quarters' colours as stored.
+struct OrientationCase {
+    int orientation;
+    int storedWidth, storedHeight;
+    QRgb topLeft, topRight, bottomLeft, bottomRight;
+};
+
+inline QImage storedQuarters(const OrientationCase& c) {
+    return quarters(c.storedWidth, c.storedHeight, c.topLeft, c.topRight, c.bottomLeft, c.bottomRight);
+}
+
 inline QImage flat(int width, int height, QRgb color) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(QColor(color));
