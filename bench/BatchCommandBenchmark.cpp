@@ -1,8 +1,9 @@
 // lumeno-batch run as a user runs it: one operation per call on the camera photo, on one thread
 // (--threads 1 --time), each call a fresh process. The per-operation cases report the time the
-// program prints for its operation; their peers are the raster benchmarks' cold OpenCV cases
-// on one thread. The import and PNG save runs whole, beside vipsthumbnail writing a PNG, and
-// the full decode's peak is measured beside the bitmap it makes.
+// program prints for its operation, and beside it the time of the same operation run again in
+// one call; their peers are the raster benchmarks' cold OpenCV cases on one thread. The import and PNG save
+// runs whole, beside vipsthumbnail writing a PNG, and the full decode's peak is measured beside the bitmap it
+// makes.
 
 #include "CameraPhoto.h"
 #include "PeakMemory.h"
@@ -62,26 +63,46 @@ const BatchFiles& batchFiles() {
     return made;
 }
 
-// The milliseconds lumeno-batch printed for its one operation; negative when it failed.
-double operationMilliseconds(const std::string& input, const std::string& operation) {
+// The milliseconds lumeno-batch printed for the last of its operations; negative when it failed.
+double lastOperationMilliseconds(const std::string& input, const std::string& operations) {
     const BatchFiles& files = batchFiles();
     const std::string errors = files.path("time.txt");
     const std::string command = std::string(LUMENO_BATCH_BINARY) + " " + shellQuoted(input) + " " +
-                                shellQuoted(files.path("out.png")) + " " + operation +
+                                shellQuoted(files.path("out.png")) + " " + operations +
                                 " --threads 1 --time 2>" + shellQuoted(errors);
     if (std::system(command.c_str()) != 0)
         return -1;
+    // One line an operation: its name, then the milliseconds and "ms".
     std::ifstream printed(errors);
-    std::string name;
     double milliseconds = -1;
-    printed >> name >> milliseconds;
+    for (std::string line; std::getline(printed, line);) {
+        std::istringstream words(line);
+        std::string name;
+        double shown = 0;
+        if (words >> name >> shown)
+            milliseconds = shown;
+    }
     return milliseconds;
 }
 
-void batchOperation(benchmark::State& state, const char* operation, bool enlarge) {
+struct BatchCase {
+    const char* operation;
+    // Run between the operation and its second run, so that the second sees an input of the
+    // same size as the first; empty for the operations that keep the size.
+    const char* between;
+    bool enlarge;
+};
+
+// cold: the operation alone in a fresh process, as a user runs it. Otherwise the operation's
+// second run in one call, on memory the first used: its own warm figure.
+void batchOperation(benchmark::State& state, BatchCase batchCase, bool cold) {
     const BatchFiles& files = batchFiles();
+    std::string operations = batchCase.operation;
+    if (!cold)
+        operations += std::string(" ") + batchCase.between + " " + batchCase.operation;
     for (auto _ : state) {
-        const double milliseconds = operationMilliseconds(enlarge ? files.small : files.camera, operation);
+        const double milliseconds =
+            lastOperationMilliseconds(batchCase.enlarge ? files.small : files.camera, operations);
         if (milliseconds < 0) {
             state.SkipWithError("lumeno-batch failed");
             return;
@@ -94,30 +115,29 @@ void batchOperation(benchmark::State& state, const char* operation, bool enlarge
 constexpr const char* MATRIX =
     "--matrix 1.12,0.2,-0.02,0,-7,0.02,1.25,0.03,0,-7,-0.2,0.55,0.95,0,-7,0,0,0,1,0";
 
-BENCHMARK_CAPTURE(batchOperation, emboss, "--emboss", false)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(batchOperation, box_blur_4_4_1, "--box-blur 4,4,1", false)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(batchOperation, resize_to_1224x918, "--resize 1224x918", false)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(batchOperation, resize_1224x918_to_2600x1951, "--resize 2600x1951", true)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(batchOperation, colour_matrix, MATRIX, false)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(batchOperation, levels, "--auto-brightness", false)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
+const struct {
+    const char* name;
+    BatchCase batchCase;
+} BATCH_CASES[] = {
+    {"emboss", {"--emboss", "", false}},
+    {"box_blur_4_4_1", {"--box-blur 4,4,1", "", false}},
+    {"resize_to_1224x918", {"--resize 1224x918", "--resize 4032x3024", false}},
+    {"resize_1224x918_to_2600x1951", {"--resize 2600x1951", "--resize 1224x918", true}},
+    {"colour_matrix", {MATRIX, "", false}},
+    {"levels", {"--auto-brightness", "", false}},
+};
+
+[[maybe_unused]] const bool batchCasesRegistered = [] {
+    for (const auto& c : BATCH_CASES)
+        for (const bool cold : {true, false})
+            benchmark::RegisterBenchmark(
+                (std::string("batchOperation/") + c.name + (cold ? "/cold" : "/again_in_one_call")).c_str(),
+                batchOperation, c.batchCase, cold)
+                ->UseManualTime()
+                ->Iterations(5)
+                ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 void batchImportAndSave(benchmark::State& state) {
     const BatchFiles& files = batchFiles();
