@@ -6,8 +6,11 @@
 #include "platform/events/DisplayEvents.h"
 #include "platform/events/FocusEvent.h"
 
+#include <QFontMetricsF>
+
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -192,6 +195,42 @@ TEST(TextFieldSizeTest, ABoxOfSetSizeGrowsAroundItsTextByItsAlignment) {
                                                                   : (76 - box.width()) / 2;
         EXPECT_DOUBLE_EQ(box.left(), expectedLeft) << alignment;
         EXPECT_DOUBLE_EQ(box.top(), 0);
+    }
+}
+
+// The size a field reports is measured once per change, not at each question: every change that
+// moves the text must measure it again. Each case changes one thing on a wrapped field of set
+// size and checks the field's measure against Qt's layout of the text as it now stands.
+TEST(TextFieldSizeTest, EveryChangeThatMovesTheTextMeasuresItAgain) {
+    const struct {
+        const char* what;
+        std::function<void(TextField&)> change;
+    } changes[] = {
+        {"text", [](TextField& f) { f.setText("A much longer caption that wraps onto more lines"); }},
+        {"font size", [](TextField& f) { f.setFontSize(23); }},
+        {"bold", [](TextField& f) { f.setBold(true); }},
+        {"family", [](TextField& f) { f.setFontFamily(QStringLiteral("DejaVu Serif")); }},
+        {"wrap width", [](TextField& f) { f.setWidth(70); }},
+        {"no wrap", [](TextField& f) { f.setWordWrap(false); }},
+        {"screen scale", [](TextField& f) { f.screenScaleChanged(0.4); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        TextField field("Brightness and contrast");
+        field.setAutoSize(false);
+        field.setWordWrap(true);
+        field.setWidth(110);
+        const double widthBefore = field.textWidth();
+        const double heightBefore = field.textHeight();
+        c.change(field);
+        const double wrapWidth = field.wordWrap() ? field.width() - 2 * TextField::GUTTER : 1e6;
+        const int flags = Qt::AlignLeft | Qt::AlignTop | (field.wordWrap() ? Qt::TextWordWrap : 0);
+        const QRectF laidOut =
+            QFontMetricsF(field.font()).boundingRect(QRectF(0, 0, wrapWidth, 1e6), flags, field.text());
+        EXPECT_TRUE(laidOut.width() != widthBefore || laidOut.height() != heightBefore)
+            << "the change moved nothing, so it shows nothing";
+        EXPECT_DOUBLE_EQ(field.textWidth(), laidOut.width());
+        EXPECT_DOUBLE_EQ(field.textHeight(), laidOut.height());
     }
 }
 
