@@ -1,9 +1,9 @@
 // lumeno-batch run as a user runs it: one operation per call on the camera photo, on one thread
 // (--threads 1 --time), each call a fresh process. The per-operation cases report the time the
 // program prints for its operation, and beside it the time of the same operation run again in
-// one call; their peers are the raster benchmarks' cold OpenCV cases on one thread. The import and PNG save
-// runs whole, beside vipsthumbnail writing a PNG, and the full decode's peak is measured beside the bitmap it
-// makes.
+// one call; their peers are the raster benchmarks' cold OpenCV cases on one thread. The import
+// and PNG save runs whole, beside vipsthumbnail writing a PNG, and the full decode's peak is
+// measured beside the bitmap it makes.
 
 #include "CameraPhoto.h"
 #include "PeakMemory.h"
