@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 # ON turns compiler warnings into errors, as CI builds: `make test WERROR=ON`.
 WERROR ?= OFF
 
-.PHONY: run test bench fuzz clean deps deps-ci configure build build-sanitize test-sanitize build-clang test-clang \
+.PHONY: run test bench fuzz build-fuzz clean deps deps-ci configure build build-sanitize test-sanitize build-clang test-clang \
 	check format-check check-layers
 
 # GCC 12's flow analysis sees through the sanitizers' instrumentation badly and reports
@@ -82,10 +82,13 @@ bench:
 # libFuzzer's default of 2 GB under ASan.
 FUZZ_SECONDS ?= 60
 FUZZ_ENV := LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 QT_QPA_PLATFORM=offscreen
-fuzz:
+# CI builds the targets without running them, so that they keep up with the code they call.
+build-fuzz:
 	@scripts/install-deps --fuzz
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz $(GENERATOR) -DLUMENO_FUZZ=ON >/dev/null
 	@cmake --build build-fuzz --target settings-fuzzer photo-decoder-fuzzer -j $(JOBS)
+
+fuzz: build-fuzz
 	@mkdir -p build-fuzz/corpus/settings build-fuzz/corpus/photo-decoder
 	@build-fuzz/fuzz/settings-fuzzer -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=build-fuzz/ \
 		-dict=fuzz/settings.dict build-fuzz/corpus/settings
