@@ -131,7 +131,8 @@ BatchOperation redEye(const ValueParser& parser, std::optional<std::string_view>
 }
 
 BatchOperation rotate(const ValueParser& parser, std::optional<std::string_view> argument) {
-    const int turns = parser.integer(*argument);
+    // Counted clockwise, so that -1 is a quarter turn the other way.
+    const int turns = (parser.integer(*argument) % 4 + 4) % 4;
     return {"rotate", [turns](BitmapPtr& bitmap) { bitmap = ImageProcessing::rotateBy90(turns, *bitmap); }};
 }
 
@@ -255,7 +256,8 @@ constexpr std::array TABLE{
                      "paint over the circle with top-left X,Y and diameter D; repeatable", &blemish},
     OptionDefinition{"--redeye", ArgumentKind::Required, "\"X,Y,D;X,Y,D;...\"",
                      "remove red eyes inside these circles", &redEye},
-    OptionDefinition{"--rotate", ArgumentKind::Required, "Q", "turn clockwise by Q quarter turns", &rotate},
+    OptionDefinition{"--rotate", ArgumentKind::Required, "Q",
+                     "turn clockwise by Q quarter turns (anticlockwise when negative)", &rotate},
     OptionDefinition{"--flip", ArgumentKind::None, "", "turn upside down", &flip},
     OptionDefinition{"--mirror", ArgumentKind::None, "", "swap left and right", &mirror},
     OptionDefinition{"--crop", ArgumentKind::Required, "X,Y,W,H", "keep the rectangle W x H at X,Y", &crop},

@@ -81,6 +81,22 @@ TEST_F(BatchRunnerTest, WritesTheInputWithTheOperationsRunInOrder) {
     EXPECT_EQ(files(), (QStringList{"in.png", "out.png"}));
 }
 
+// Quarter turns count clockwise, so a negative count turns the other way: -1 is three turns.
+TEST_F(BatchRunnerTest, RotateTakesAnyWholeNumberOfQuarterTurns) {
+    const std::string input = writePng("in.png");
+    const raster::BitmapPtr source = ImageFile::read(input);
+    const struct {
+        const char* turns;
+        int clockwise;
+    } cases[] = {{"-1", 3}, {"-2", 2}, {"-7", 1}, {"-8", 0}, {"5", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.turns);
+        ASSERT_EQ(run({input, path("out.png"), "--rotate", c.turns}).status, BatchRunner::OK);
+        EXPECT_TRUE(fixtures::samePixels(*ImageFile::read(path("out.png")),
+                                         *utils::ImageProcessing::rotateBy90(c.clockwise, *source)));
+    }
+}
+
 TEST_F(BatchRunnerTest, WithoutOperationsCopiesThePicture) {
     const std::string input = writePng("in.png");
     ASSERT_EQ(run({input, path("out.png")}).status, BatchRunner::OK);
