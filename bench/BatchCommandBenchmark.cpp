@@ -127,7 +127,7 @@ const struct {
     {"levels", {"--auto-brightness", "", false}},
 };
 
-[[maybe_unused]] const bool batchCasesRegistered = [] {
+const bool registered = [] {
     for (const auto& c : BATCH_CASES)
         for (const bool cold : {true, false})
             benchmark::RegisterBenchmark(
